@@ -1,0 +1,32 @@
+# The README's commands. Each first installs whatever Debian packages are missing.
+CMAKE_GEN   := -G Ninja
+RELEASE_DIR := build/release
+CHECK_DIR   := build/check
+JOBS        ?= $(shell nproc)
+
+.PHONY: all deps build demo check bench clean
+
+all: build
+
+deps:
+	@sh scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+demo: build
+	@sh scripts/demo.sh $(RELEASE_DIR)
+
+# Sanitized build with warnings as errors; every test through ctest.
+check: deps
+	cmake -S . -B $(CHECK_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+	      -DTESSEL_SANITIZE=ON -DTESSEL_WERROR=ON -DTESSEL_BUILD_BENCH=OFF
+	cmake --build $(CHECK_DIR) -j $(JOBS)
+	cd $(CHECK_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@sh scripts/bench.sh $(RELEASE_DIR)
+
+clean:
+	rm -rf build

@@ -1,0 +1,22 @@
+#!/bin/sh
+# Installs the Debian packages that building and testing Tessel need, only those missing.
+set -eu
+
+PACKAGES="g++ make cmake ninja-build git pkg-config
+libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+qt6-base-dev fonts-dejavu-core xvfb xauth
+clang libclang-rt-14-dev"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+$SUDO apt-get update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing

@@ -1,0 +1,251 @@
+#include "core/registry/settings_store.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tessel {
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r\v\f";
+
+std::string_view Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(kBlanks);
+    return s.substr(first, last - first + 1);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// Settings are C texts: a NUL ends them.
+std::string_view UpToNul(std::string_view s) { return s.substr(0, s.find('\0')); }
+
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::filesystem::path path) : path_(std::move(path)) {}
+
+std::filesystem::path SettingsStore::DefaultPath() {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+        base = std::filesystem::path(home) / ".config";
+    }
+    if (base.empty()) return "Tessel.ini";  // no settings folder: the file name alone
+    const auto folder = base / "Kelvane" / "Tessel";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folder / "Tessel.ini";
+}
+
+SettingsStore::Stamp SettingsStore::CurrentStamp() const {
+    Stamp s;
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0) return s;
+    s.exists = true;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    s.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.ctimeNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return s;
+}
+
+SettingsStore::Line SettingsStore::ParseLine(std::string raw) {
+    Line line;
+    const std::string_view text = Trim(UpToNul(raw));
+    if (!text.empty() && text.front() == '[') {
+        const auto close = text.find(']');
+        line.isSection = true;
+        line.section = std::string(Trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+    } else if (!text.empty() && text.front() != ';') {
+        const auto eq = text.find('=');
+        if (eq != std::string_view::npos) {
+            const auto key = Trim(text.substr(0, eq));
+            if (!key.empty()) {
+                line.isKey = true;
+                line.key = std::string(key);
+                line.value = std::string(Trim(text.substr(eq + 1)));
+            }
+        }
+    }
+    line.raw = std::move(raw);
+    return line;
+}
+
+const std::vector<SettingsStore::Line>& SettingsStore::Lines() const {
+    const Stamp now = CurrentStamp();
+    if (loaded_ && now == stamp_) return lines_;
+    lines_.clear();
+    crlf_ = false;
+    bom_ = false;
+    if (now.exists) {
+        std::ifstream in(path_, std::ios::binary);
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        std::string content = buffer.str();
+        if (content.starts_with("\xEF\xBB\xBF")) {
+            bom_ = true;
+            content.erase(0, 3);
+        }
+        std::size_t start = 0;
+        bool first = true;
+        while (start < content.size()) {
+            auto end = content.find('\n', start);
+            if (end == std::string::npos) end = content.size();
+            std::string raw = content.substr(start, end - start);
+            if (!raw.empty() && raw.back() == '\r') {
+                raw.pop_back();
+                if (first) crlf_ = true;
+            }
+            first = false;
+            lines_.push_back(ParseLine(std::move(raw)));
+            start = end + 1;
+        }
+    }
+    stamp_ = now;
+    loaded_ = true;
+    return lines_;
+}
+
+std::ptrdiff_t SettingsStore::FindSection(const std::vector<Line>& lines, std::string_view section) const {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].isSection && SameName(lines[i].section, section)) return static_cast<std::ptrdiff_t>(i);
+    }
+    return -1;
+}
+
+std::ptrdiff_t SettingsStore::FindKey(const std::vector<Line>& lines, std::ptrdiff_t sectionLine, std::string_view key) const {
+    if (sectionLine < 0) return -1;
+    for (std::size_t i = static_cast<std::size_t>(sectionLine) + 1; i < lines.size() && !lines[i].isSection; ++i) {
+        if (lines[i].isKey && SameName(lines[i].key, key)) return static_cast<std::ptrdiff_t>(i);
+    }
+    return -1;
+}
+
+std::string SettingsStore::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const {
+    const auto& lines = Lines();
+    const auto at = FindKey(lines, FindSection(lines, section), key);
+    if (at < 0) return std::string(fallback);
+    return lines[static_cast<std::size_t>(at)].value;
+}
+
+std::int32_t SettingsStore::ReadInt(std::string_view section, std::string_view key, std::int32_t fallback) const {
+    const std::string text = ReadString(section, key, "");
+    std::string_view digits = text;
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) return fallback;
+    return value;
+}
+
+std::vector<std::string> SettingsStore::KeyNames(std::string_view section) const {
+    const auto& lines = Lines();
+    std::vector<std::string> names;
+    const auto start = FindSection(lines, section);
+    if (start < 0) return names;
+    for (std::size_t i = static_cast<std::size_t>(start) + 1; i < lines.size() && !lines[i].isSection; ++i) {
+        if (!lines[i].isKey) continue;
+        bool seen = false;
+        for (const auto& n : names) seen = seen || SameName(n, lines[i].key);
+        if (!seen) names.push_back(lines[i].key);
+    }
+    return names;
+}
+
+bool SettingsStore::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
+    if (section.empty() || key.empty() || section.find(']') != std::string_view::npos ||
+        key.find('=') != std::string_view::npos || key.front() == ';' || key.front() == '[') {
+        return false;
+    }
+    std::vector<Line> lines = Lines();
+    std::string raw = std::string(key) + "=" + std::string(value);
+    const auto sectionLine = FindSection(lines, section);
+    if (sectionLine < 0) {
+        lines.push_back(ParseLine("[" + std::string(section) + "]"));
+        lines.push_back(ParseLine(std::move(raw)));
+        return Commit(std::move(lines));
+    }
+    const auto keyLine = FindKey(lines, sectionLine, key);
+    if (keyLine >= 0) {
+        lines[static_cast<std::size_t>(keyLine)] = ParseLine(std::move(raw));
+        return Commit(std::move(lines));
+    }
+    // A new key goes after the section's last key, before any blank lines that end the section.
+    std::size_t insertAt = static_cast<std::size_t>(sectionLine) + 1;
+    for (std::size_t i = insertAt; i < lines.size() && !lines[i].isSection; ++i) {
+        if (!Trim(lines[i].raw).empty()) insertAt = i + 1;
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), ParseLine(std::move(raw)));
+    return Commit(std::move(lines));
+}
+
+bool SettingsStore::WriteInt(std::string_view section, std::string_view key, std::int64_t value) {
+    return WriteString(section, key, std::to_string(value));
+}
+
+bool SettingsStore::DeleteKey(std::string_view section, std::string_view key) {
+    std::vector<Line> lines = Lines();
+    const auto keyLine = FindKey(lines, FindSection(lines, section), key);
+    if (keyLine < 0) return true;
+    lines.erase(lines.begin() + keyLine);
+    return Commit(std::move(lines));
+}
+
+bool SettingsStore::Commit(std::vector<Line> lines) {
+    const char* eol = crlf_ ? "\r\n" : "\n";
+    std::string content = bom_ ? "\xEF\xBB\xBF" : "";
+    for (const auto& line : lines) {
+        content += line.raw;
+        content += eol;
+    }
+
+    std::error_code ec;
+    const auto folder = path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
+    std::filesystem::create_directories(folder, ec);
+
+    mode_t mode = 0644;
+    if (struct stat st {}; ::stat(path_.c_str(), &st) == 0) mode = st.st_mode & 07777;
+
+    std::string temp = (folder / (path_.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, mode) == 0;
+    std::size_t done = 0;
+    while (ok && done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), path_.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    lines_ = std::move(lines);
+    stamp_ = CurrentStamp();
+    loaded_ = true;
+    return true;
+}
+
+}  // namespace tessel

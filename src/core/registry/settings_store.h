@@ -1,0 +1,74 @@
+#pragma once
+// The settings file Tessel.ini, read and written the way the Windows profile functions do:
+// section and key names matched without regard to case, a missing key gives the caller's
+// default, every write reaches the file at once. Only the first section of a name counts, and
+// in it the first key of a name; lines starting with ';' are comments; values are taken as
+// written with surrounding blanks removed. A write replaces the file atomically (temporary
+// file, then rename), so a crash never leaves a half-written file; values with CR or LF are
+// refused. The parsed file is kept between calls and re-read whenever the file changes on disk.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace tessel {
+
+class SettingsStore {
+public:
+    explicit SettingsStore(std::filesystem::path path);
+
+    // $XDG_CONFIG_HOME/Kelvane/Tessel/Tessel.ini (default ~/.config/...), its folder created.
+    static std::filesystem::path DefaultPath();
+
+    const std::filesystem::path& Path() const { return path_; }
+
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
+    // The whole value as a signed decimal number, else the fallback.
+    std::int32_t ReadInt(std::string_view section, std::string_view key, std::int32_t fallback) const;
+    // Key names of a section in file order; empty when the section is missing.
+    std::vector<std::string> KeyNames(std::string_view section) const;
+
+    bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+    bool WriteInt(std::string_view section, std::string_view key, std::int64_t value);
+    bool DeleteKey(std::string_view section, std::string_view key);
+
+private:
+    struct Line {
+        std::string raw;      // as in the file, without its line end
+        std::string section;  // section header: the name; else empty
+        std::string key;      // key line: the name; else empty
+        std::string value;    // key line: the trimmed value
+        bool isSection = false;
+        bool isKey = false;
+    };
+    struct Stamp {
+        dev_t dev = 0;
+        ino_t ino = 0;
+        off_t size = -1;
+        std::int64_t mtimeNs = 0;
+        std::int64_t ctimeNs = 0;
+        bool exists = false;
+        bool operator==(const Stamp&) const = default;
+    };
+
+    const std::vector<Line>& Lines() const;
+    static Line ParseLine(std::string raw);
+    // Index of the first section line of that name, or -1.
+    std::ptrdiff_t FindSection(const std::vector<Line>& lines, std::string_view section) const;
+    // Index of the first key of that name in the section starting at `sectionLine`, or -1.
+    std::ptrdiff_t FindKey(const std::vector<Line>& lines, std::ptrdiff_t sectionLine, std::string_view key) const;
+    bool Commit(std::vector<Line> lines);
+    Stamp CurrentStamp() const;
+
+    std::filesystem::path path_;
+    mutable std::vector<Line> lines_;
+    mutable Stamp stamp_;
+    mutable bool loaded_ = false;
+    mutable bool crlf_ = false;
+    mutable bool bom_ = false;
+};
+
+}  // namespace tessel

@@ -138,7 +138,20 @@ std::ptrdiff_t SettingsStore::FindKey(const std::vector<Line>& lines, std::ptrdi
     return -1;
 }
 
+void SettingsStore::SetOverride(std::string_view section, std::string_view key, std::string_view value) {
+    for (auto& o : overrides_) {
+        if (SameName(o.section, section) && SameName(o.key, key)) {
+            o.value = std::string(value);
+            return;
+        }
+    }
+    overrides_.push_back({std::string(section), std::string(key), std::string(value)});
+}
+
 std::string SettingsStore::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const {
+    for (const auto& o : overrides_) {
+        if (SameName(o.section, section) && SameName(o.key, key)) return o.value;
+    }
     const auto& lines = Lines();
     const auto at = FindKey(lines, FindSection(lines, section), key);
     if (at < 0) return std::string(fallback);

@@ -31,6 +31,9 @@ public:
     // Key names of a section in file order; empty when the section is missing.
     std::vector<std::string> KeyNames(std::string_view section) const;
 
+    // A value that reads see instead of the file's, for one run of a command; never written.
+    void SetOverride(std::string_view section, std::string_view key, std::string_view value);
+
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInt(std::string_view section, std::string_view key, std::int64_t value);
     bool DeleteKey(std::string_view section, std::string_view key);
@@ -63,7 +66,14 @@ private:
     bool Commit(std::vector<Line> lines);
     Stamp CurrentStamp() const;
 
+    struct Override {
+        std::string section;
+        std::string key;
+        std::string value;
+    };
+
     std::filesystem::path path_;
+    std::vector<Override> overrides_;
     mutable std::vector<Line> lines_;
     mutable Stamp stamp_;
     mutable bool loaded_ = false;

@@ -1,0 +1,196 @@
+#include "core/registry/ptt_info.h"
+
+#include <cassert>
+#include <cstring>
+
+#include "core/registry/entry_fields.h"
+#include "core/registry/ptt_entry.h"
+#include "core/registry/settings_store.h"
+
+namespace tessel {
+namespace {
+
+constexpr std::string_view kSection = "PTTProperties";
+constexpr std::string_view kSchedulerWarning = "Sheduler Initialization time error.";
+// Record 0's head byte in host form holds intervalUnit in bits 3-2; byte 917 the Type 2 flag in bit 0.
+constexpr unsigned kUnitShift = 2;
+constexpr std::uint8_t kType2Flag = 0x01;
+
+std::uint16_t HostWord(const PttParameterImage& image, std::size_t offset) {
+    std::uint16_t value = 0;
+    std::memcpy(&value, &image[offset], sizeof value);
+    return value;
+}
+
+void PutHostWord(PttParameterImage& image, std::size_t offset, std::uint16_t value) {
+    std::memcpy(&image[offset], &value, sizeof value);
+}
+
+std::uint32_t HexIdBytes(const PttParameterImage& image) {
+    const std::size_t at = ppf::kHexIdOffset;
+    return (std::uint32_t{image[at]} << 24) | (std::uint32_t{image[at + 1]} << 16) |
+           (std::uint32_t{image[at + 2]} << 8) | image[at + 3];
+}
+
+// The ID text as the registry reads it: leading digits, else 0.
+std::int32_t IdTextValue(const PttParameterImage& image) {
+    return LeadingNumber(ImageText(image, ppf::kPttIdOffset));
+}
+
+void FillManualImage(PttParameterImage& image, std::int32_t pttId, std::uint32_t hexId, std::uint8_t fixInterval,
+                     std::uint8_t unit, std::uint16_t encryptionType, std::uint16_t seed) {
+    const std::string idText = std::to_string(pttId);
+    std::memcpy(&image[ppf::kPttIdOffset], idText.data(), idText.size());  // at most 11 chars: room up to 225
+    for (std::size_t i = 0; i < 4; ++i) {
+        image[ppf::kHexIdOffset + i] = static_cast<std::uint8_t>(hexId >> (24 - 8 * i));
+    }
+    image[ppf::kFixIntervalOffset] = fixInterval;
+    image[ppf::kScheduleOffset] = static_cast<std::uint8_t>((unit & 3u) << kUnitShift);
+    image[ppf::kEncryptionOffset] = encryptionType >= 2 ? kType2Flag : 0;
+    PutHostWord(image, ppf::kSeedOffset, encryptionType == 0 ? 0 : seed);
+}
+
+}  // namespace
+
+TPTTInfo::TPTTInfo(SettingsStore& settings, WarningSink warn) : settings_(settings), warn_(std::move(warn)) {
+    Load();
+}
+
+void TPTTInfo::Load() {
+    Clear();
+    for (const auto& key : settings_.KeyNames(kSection)) {
+        const auto read = ReadPttEntry(settings_.ReadString(kSection, key, "x"));
+        if (read.warning && warn_) warn_(kSchedulerWarning);
+        if (!read.entry) continue;
+        const PttEntry& e = *read.entry;
+        Add(e.source, e.process, e.pttId, e.hexId, e.fixInterval, e.fixIntervalUnit, e.encryptionType, e.seed,
+            e.schedulerStartTime);
+    }
+}
+
+void TPTTInfo::Save() {
+    for (const auto& key : settings_.KeyNames(kSection)) settings_.DeleteKey(kSection, key);
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const TPTTRecord& r = *records_[i];
+        PttEntry e;
+        e.source = r.source;
+        e.process = r.process;
+        e.pttId = r.pttId;
+        e.hexId = HexId(i);
+        e.fixInterval = FixInterval(i);
+        e.fixIntervalUnit = FixIntervalUnit(i);
+        e.encryptionType = EncryptionType(i);
+        e.seed = Seed(i);
+        e.schedulerStartTime = r.schedulerStartTime;
+        settings_.WriteString(kSection, "PTT" + ImageText(r.image, ppf::kPttIdOffset), WritePttEntry(e));
+    }
+}
+
+bool TPTTInfo::Add(std::string_view source, bool process, std::int32_t pttId, std::uint32_t hexId,
+                   std::uint8_t fixInterval, std::uint8_t fixIntervalUnit, std::uint16_t encryptionType,
+                   std::uint16_t seed, std::int32_t schedulerStartTime) {
+    auto record = std::make_unique<TPTTRecord>();
+    record->process = process;
+    record->schedulerStartTime = schedulerStartTime;
+    record->source = std::string(source);
+    if (source == kManualSource) {
+        FillManualImage(record->image, pttId, hexId, fixInterval, fixIntervalUnit, encryptionType, seed);
+    } else {
+        auto image = ReadParameterFile(std::filesystem::path(record->source));
+        if (!image) return false;
+        ConvertToHostForm(*image);
+        record->image = *image;
+    }
+    record->pttId = IdTextValue(record->image);
+    records_.push_back(std::move(record));
+    return true;
+}
+
+void TPTTInfo::Clear() {
+    records_.clear();
+}
+
+int TPTTInfo::FindPtt(std::uint32_t pttId, bool* process) const {
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        if (static_cast<std::uint32_t>(records_[i]->pttId) != pttId) continue;
+        if (process != nullptr) *process = records_[i]->process;
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool TPTTInfo::ResolveShortId(std::uint16_t receiverNumber, std::uint8_t firstByte, std::uint32_t* pttId,
+                              bool* process) const {
+    for (const auto& r : records_) {
+        if (r->pttId < 32768) continue;
+        const std::uint32_t bytes = HexIdBytes(r->image);
+        const auto key = static_cast<std::uint16_t>(bytes >> 14);  // bits 29-14
+        if (key != receiverNumber || static_cast<std::uint8_t>(bytes) != firstByte) continue;
+        if (pttId != nullptr) *pttId = static_cast<std::uint32_t>(r->pttId);
+        if (process != nullptr) *process = r->process;
+        return true;
+    }
+    return false;
+}
+
+bool TPTTInfo::IsManual(std::size_t index) const {
+    return index < records_.size() && records_[index]->source == kManualSource;
+}
+
+std::string TPTTInfo::Source(std::size_t index) const {
+    return index < records_.size() ? records_[index]->source : std::string();
+}
+
+std::int32_t TPTTInfo::PttIdAt(std::size_t index) const {
+    return index < records_.size() ? records_[index]->pttId : 0;
+}
+
+std::uint32_t TPTTInfo::HexId(std::size_t index) const {
+    return index < records_.size() ? HexIdBytes(records_[index]->image) & 0x0FFFFFFFu : 0;
+}
+
+bool TPTTInfo::Process(std::size_t index) const {
+    return index < records_.size() && records_[index]->process;
+}
+
+std::uint16_t TPTTInfo::EncryptionType(std::size_t index) const {
+    if (Seed(index) == 0) return 0;
+    return (records_[index]->image[ppf::kEncryptionOffset] & kType2Flag) != 0 ? 2 : 1;
+}
+
+std::uint16_t TPTTInfo::Seed(std::size_t index) const {
+    return index < records_.size() ? HostWord(records_[index]->image, ppf::kSeedOffset) : 0;
+}
+
+std::uint8_t TPTTInfo::FixInterval(std::size_t index) const {
+    return index < records_.size() ? records_[index]->image[ppf::kFixIntervalOffset] : 0;
+}
+
+std::uint8_t TPTTInfo::FixIntervalUnit(std::size_t index) const {
+    if (index >= records_.size()) return 0;
+    return static_cast<std::uint8_t>((records_[index]->image[ppf::kScheduleOffset] >> kUnitShift) & 3u);
+}
+
+std::int32_t TPTTInfo::SchedulerStartTime(std::size_t index) const {
+    assert(index < records_.size());
+    return records_[index]->schedulerStartTime;
+}
+
+const PttParameterImage& TPTTInfo::ParameterImage(std::size_t index) const {
+    assert(index < records_.size());
+    return records_[index]->image;
+}
+
+void TPTTInfo::CountFix(std::uint32_t pttId) {
+    const int at = FindPtt(pttId);
+    if (at >= 0) ++records_[static_cast<std::size_t>(at)]->fixesConverted;
+}
+
+bool TPTTInfo::FixesConverted(std::size_t index, std::uint32_t* pttId, std::uint32_t* count) const {
+    if (index >= records_.size()) return false;
+    if (pttId != nullptr) *pttId = static_cast<std::uint32_t>(records_[index]->pttId);
+    if (count != nullptr) *count = records_[index]->fixesConverted;
+    return true;
+}
+
+}  // namespace tessel

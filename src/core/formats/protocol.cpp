@@ -1,5 +1,7 @@
 #include "core/formats/protocol.h"
 
+#include <algorithm>
+
 namespace tessel {
 
 void Protocol::Reset() {
@@ -16,11 +18,17 @@ std::string Protocol::FormatName() const { return {}; }
 
 std::span<const std::uint8_t> Protocol::TakeMessage() { return {}; }
 
+std::span<const std::uint8_t> Protocol::HandOn(std::size_t first, std::size_t count) {
+    ClearValues();
+    if (first >= kMessageCapacity) return {};
+    return std::span<const std::uint8_t>(message_).subspan(first, std::min(count, kMessageCapacity - first));
+}
+
 void Protocol::ParsePendingLine() {
     if (pendingLine_.empty()) return;
-    const std::string line = std::move(pendingLine_);
+    pendingScratch_.swap(pendingLine_);
     pendingLine_.clear();
-    ParseLine(line);
+    ParseLine(pendingScratch_);
 }
 
 }  // namespace tessel

@@ -36,6 +36,16 @@ protected:
         if (valueIndex_ < kMessageCapacity) message_[valueIndex_++] = value;
         length_ = valueIndex_;
     }
+    bool ValuesHeld() const { return valueIndex_ != 0; }
+    void ClearValues() {
+        length_ = 0;
+        valueIndex_ = 0;
+    }
+    // Hands on `count` held bytes from `first` and empties the reader.
+    std::span<const std::uint8_t> HandOn(std::size_t first, std::size_t count);
+
+    // Keeps a line that starts the next transmission, to be parsed at the next ParseLine.
+    void KeepPending(std::string_view line) { pendingLine_.assign(line); }
     // Parses a line kept back by the previous call first, as the reader contract says.
     void ParsePendingLine();
 
@@ -45,6 +55,10 @@ protected:
     std::uint32_t txTime_ = kTimeUnknown;
     std::uint32_t pttId_ = 0;
     std::string pendingLine_;
+
+private:
+    // The pending line is parsed from here, so that the two buffers keep their capacity.
+    std::string pendingScratch_;
 };
 
 }  // namespace tessel

@@ -1,0 +1,41 @@
+#include "core/serial/io_thread.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+namespace tessel {
+
+IOThread::IOThread(int port, NotificationPoster& poster, std::uint16_t notifyId)
+    : port_(port), wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), poster_(poster), notifyId_(notifyId) {}
+
+IOThread::~IOThread() {
+    Stop();
+}
+
+void IOThread::Start(std::function<void()> loop) {
+    if (!wake_.Valid()) return;
+    thread_ = std::thread(std::move(loop));
+}
+
+void IOThread::Stop() {
+    terminated_.store(true);
+    if (wake_.Valid()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wake_.Get(), &one, sizeof one);
+    }
+    if (thread_.joinable()) thread_.join();
+}
+
+void IOThread::DrainWake() {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t got = ::read(wake_.Get(), &count, sizeof count);
+}
+
+void IOThread::Post(std::uint16_t code, std::uint32_t wParam) {
+    notifyState_.store(kIdle);
+    poster_.Post(Notification{kSerialNotifyMessage, wParam, (static_cast<std::uint32_t>(notifyId_) << 16) | code});
+}
+
+}  // namespace tessel

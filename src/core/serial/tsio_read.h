@@ -1,0 +1,53 @@
+#pragma once
+// The receive thread of a port: buffers the received characters as text lines ended by a
+// carriage return (line feeds are dropped), posts one notification per arming when a line is
+// there, and reports line errors and the loss of the device.
+//
+// The thread sleeps in poll() on the port and its wake-up and reads whatever has arrived in
+// one call. When the device goes away (hang-up, read error, end of file) it posts code 1167
+// once, whether armed or not, and stops watching the port, so it never spins on a dead fd.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/serial/error_mark_decoder.h"
+#include "core/serial/io_thread.h"
+
+namespace tessel {
+
+class TSIORead : public IOThread {
+public:
+    TSIORead(int port, NotificationPoster& poster, std::uint16_t notifyId);
+    ~TSIORead();
+
+    // Asks for one notification (code 0) when a complete line is buffered; posts at once when
+    // one already is. False when already armed.
+    bool Arm();
+    // The characters before the first carriage return, removed with it; empty (and the buffer
+    // left alone) when no line is buffered.
+    std::string TakeLine();
+    // The flags of the last reported line error.
+    std::uint32_t LastErrors() const { return lastErrors_.load(); }
+
+private:
+    void Loop();
+    // Hands one read's decoded items to the buffer; `lostErrors` (overruns) come first.
+    void Deliver(std::uint32_t lostErrors, const std::vector<ErrorMarkDecoder::Item>& items);
+    // Overrun flags since the last look, from the driver's counters where it keeps them.
+    std::uint32_t LostErrors();
+
+    std::mutex mutex_;
+    std::string receiveBuffer_;  // guarded by mutex_
+    std::atomic<std::uint32_t> lastErrors_{0};
+
+    // Receive thread only.
+    ErrorMarkDecoder decoder_;
+    bool countersAvailable_ = true;
+    std::uint32_t overruns_ = 0;
+    std::uint32_t bufferOverruns_ = 0;
+};
+
+}  // namespace tessel

@@ -1,0 +1,299 @@
+// Schedule record r, host form, at image offset 240 + 48r:
+//
+//   +0      NNNNUUSA   A anchored, S second flag (unused), U interval unit, N next record
+//   +2      days (16)  relative period: length in days; anchored: first day of the year
+//   +4      cycleDays  0: the period takes no fixes
+//   +6+6k   window k day in the cycle (1-based, 0 = none), +8+6k start minute (16), +10+6k hours (16)
+//   +44+k   window k fix interval, in the record's unit
+//
+// Next: 0 the following record, 1..12 record next-1, 13 record 0, 14 the schedule ends with
+// this period, 15 the period never ends.
+
+#include "core/decode/fix_schedule.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tessel {
+namespace {
+
+constexpr std::uint16_t kNoEnd = 65535;
+constexpr unsigned kNextFollowing = 0;
+constexpr unsigned kNextEnds = 14;
+constexpr unsigned kNextNeverEnds = 15;
+constexpr unsigned kLastRecord = 11;
+constexpr std::uint32_t kSecondsPerDay = 86400;
+constexpr std::uint32_t kUnitSeconds[4] = {1, 60, 3600, 86400};
+
+// Bounds that keep a faulty image from stepping without end.
+constexpr unsigned kChainSteps = 13;  // a chain of 12 records repeats by then
+constexpr unsigned kPeriodsWithoutCycle = 12;
+constexpr std::uint32_t kNormaliseSteps = 1000000;
+
+// A record of the image; a record index past the twelve reads where it would lie, and bytes
+// past the image read as 0.
+class Record {
+public:
+    Record(const PttParameterImage& image, unsigned index)
+        : image_(image), base_(ppf::kScheduleOffset + ppf::kScheduleRecordSize * index) {}
+
+    bool Anchored() const { return (Byte(0) & 1u) != 0; }
+    unsigned Unit() const { return (Byte(0) >> 2) & 3u; }
+    unsigned Next() const { return Byte(0) >> 4; }
+    unsigned Days() const { return Word(2); }
+    unsigned CycleDays() const { return Byte(4); }
+    unsigned WindowDay(unsigned k) const { return Byte(6 + 6 * k); }
+    unsigned WindowStart(unsigned k) const { return Word(8 + 6 * k); }
+    unsigned WindowHours(unsigned k) const { return Word(10 + 6 * k); }
+    unsigned WindowInterval(unsigned k) const { return Byte(44 + k); }
+    bool WindowUsed(unsigned k) const { return WindowDay(k) != 0 && WindowHours(k) != 0; }
+
+private:
+    std::uint8_t Byte(std::size_t offset) const {
+        const std::size_t at = base_ + offset;
+        return at < image_.size() ? image_[at] : 0;
+    }
+    std::uint16_t Word(std::size_t offset) const {
+        const std::uint8_t bytes[2] = {Byte(offset), Byte(offset + 1)};
+        std::uint16_t value = 0;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    }
+
+    const PttParameterImage& image_;
+    std::size_t base_;
+};
+
+unsigned NextRecord(const PttParameterImage& image, unsigned q) {
+    const unsigned next = Record(image, q).Next();
+    if (next == kNextFollowing) return q >= kLastRecord ? 0 : q + 1;
+    if (next > 12) return 0;
+    return next - 1;
+}
+
+// The first anchored record after q on its chain; q itself when the chain has none.
+unsigned NextAnchored(const PttParameterImage& image, unsigned q) {
+    unsigned r = q;
+    for (unsigned i = 0; i < kChainSteps; ++i) {
+        r = NextRecord(image, r);
+        if (Record(image, r).Anchored()) return r;
+    }
+    return q;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> FixSchedule::Restart(std::uint32_t t, const PttParameterImage& image) {
+    image_ = &image;
+    period_ = previousPeriod_ = 0;
+    window_ = 0;
+    cycle_ = 0;
+    ended_ = false;
+    SetNow(t);
+    if (Record(image, 0).Anchored()) FindAnchoredPeriod();
+    if (Record(image, period_).Next() == kNextEnds) return Result(Step::kEnded);
+    periodEndDay_ = NowCalendar().dayNumber;  // a relative period starts today
+    SetPeriodDays();
+    if (Record(image, period_).CycleDays() == 0) {
+        if (AdvancePeriod() == Step::kEnded) return Result(Step::kEnded);
+        ResetWindow();
+    } else {
+        LocateWindow();
+    }
+    candidate_ = windowStart_;
+    return Result(Normalise());
+}
+
+std::optional<std::uint32_t> FixSchedule::NextFixTime(std::uint32_t t) {
+    if (ended_ || image_ == nullptr || Record(*image_, period_).Next() == kNextEnds) return Result(Step::kEnded);
+    SetNow(t);
+    candidate_ += interval_;
+    return Result(Normalise());
+}
+
+std::uint32_t FixSchedule::SkipAhead(std::uint32_t limit, std::uint32_t keep) {
+    if (ended_ || image_ == nullptr || interval_ == 0) return 0;
+    const std::uint64_t periodEnd = std::uint64_t{periodEndDay_} * kSecondsPerDay;
+    std::uint64_t last = std::min<std::uint64_t>({std::uint64_t{windowEnd_}, periodEnd});
+    if (last == 0) return 0;
+    last = std::min<std::uint64_t>(last - 1, limit);
+    if (last <= candidate_) return 0;
+    const std::uint64_t ahead = (last - candidate_) / interval_;
+    if (ahead <= keep) return 0;
+    const auto passed = static_cast<std::uint32_t>(ahead - keep);
+    candidate_ += passed * interval_;
+    return passed;
+}
+
+std::optional<std::uint32_t> FixSchedule::Result(Step step) {
+    if (step == Step::kEnded) {
+        ended_ = true;
+        return std::nullopt;
+    }
+    return candidate_;
+}
+
+void FixSchedule::SetNow(std::uint32_t t) {
+    now_ = t;
+    nowCalendarStale_ = true;
+}
+
+// Most steps stay inside a window and never look at the calendar.
+const CalendarTime& FixSchedule::NowCalendar() {
+    if (nowCalendarStale_) {
+        nowCalendar_ = SecondsToCalendar(now_);
+        nowCalendarStale_ = false;
+    }
+    return nowCalendar_;
+}
+
+// Moves candidate onto the first fix time after now, passing closed windows and ended periods.
+FixSchedule::Step FixSchedule::Normalise() {
+    for (std::uint32_t steps = 0; steps < kNormaliseSteps; ++steps) {
+        if (candidate_ >= std::uint64_t{periodEndDay_} * kSecondsPerDay) {
+            if (AdvancePeriod() == Step::kEnded) return Step::kEnded;
+            ResetWindow();
+            candidate_ = windowStart_;
+        } else if (candidate_ >= windowEnd_) {
+            NextWindow();
+            candidate_ = windowStart_;
+        } else if (candidate_ <= now_) {
+            candidate_ += interval_;
+        } else {
+            return Step::kFix;
+        }
+    }
+    return Step::kEnded;
+}
+
+FixSchedule::Step FixSchedule::AdvancePeriod() {
+    const PttParameterImage& image = *image_;
+    for (unsigned passed = 0; passed < kPeriodsWithoutCycle; ++passed) {
+        const unsigned next = Record(image, period_).Next();
+        if (next == kNextEnds) return Step::kEnded;
+        previousPeriod_ = period_;
+        if (next == kNextFollowing) {
+            period_ = static_cast<std::uint8_t>(NextRecord(image, period_));
+        } else {
+            period_ = static_cast<std::uint8_t>(next == 13 ? 0 : next - 1);
+        }
+
+        const bool wasAnchored = Record(image, previousPeriod_).Anchored();
+        const bool isAnchored = Record(image, period_).Anchored();
+        if (!wasAnchored && isAnchored) {
+            FindAnchoredPeriod();
+        } else if (wasAnchored && !isAnchored) {
+            period_ = static_cast<std::uint8_t>(NextAnchored(image, period_));
+        }
+
+        if (Record(image, period_).Next() == kNextEnds) return Step::kEnded;
+        SetPeriodDays();
+        if (Record(image, period_).CycleDays() != 0) return Step::kFix;
+    }
+    return Step::kEnded;
+}
+
+void FixSchedule::FindAnchoredPeriod() {
+    const PttParameterImage& image = *image_;
+    const CalendarTime& now = NowCalendar();
+    const unsigned yearLength = YearLength(now.year);
+    unsigned q = 0;
+    for (unsigned i = 0; i < kChainSteps; ++i, q = NextRecord(image, q)) {
+        const Record record(image, q);
+        if (!record.Anchored()) continue;
+        const unsigned start = record.Days();
+        unsigned today = now.dayOfYear;
+        unsigned end = kNoEnd;
+        if (record.Next() != kNextNeverEnds) {
+            end = Record(image, NextAnchored(image, q)).Days();
+            if (end <= start) {  // runs over the new year
+                end += yearLength;
+                if (today < start) today += yearLength;
+            }
+        }
+        if (start <= today && today < end) {
+            previousPeriod_ = period_;
+            period_ = static_cast<std::uint8_t>(q);
+            return;
+        }
+    }
+}
+
+void FixSchedule::SetPeriodDays() {
+    const Record record(*image_, period_);
+    const bool endless = record.Next() == kNextNeverEnds;
+    if (!record.Anchored()) {
+        periodStartDay_ = periodEndDay_;
+        periodEndDay_ = endless ? kNoEnd : static_cast<std::uint16_t>(periodEndDay_ + record.Days());
+        return;
+    }
+    const CalendarTime& now = NowCalendar();
+    const unsigned old = periodEndDay_;
+    const unsigned base = static_cast<std::uint16_t>(now.dayNumber - now.dayOfYear);
+    periodStartDay_ = static_cast<std::uint16_t>(base + record.Days());
+    periodEndDay_ =
+        endless ? kNoEnd : static_cast<std::uint16_t>(base + Record(*image_, NextAnchored(*image_, period_)).Days());
+    const unsigned thisYear = YearLength(now.year);
+    if (old < periodStartDay_)
+        periodStartDay_ = static_cast<std::uint16_t>(periodStartDay_ - YearLength(now.year - 1u));
+    if (periodEndDay_ <= periodStartDay_) periodEndDay_ = static_cast<std::uint16_t>(periodEndDay_ + thisYear);
+    if (periodEndDay_ <= old) {
+        periodEndDay_ = static_cast<std::uint16_t>(periodEndDay_ + thisYear);
+        periodStartDay_ = static_cast<std::uint16_t>(periodStartDay_ + thisYear);
+    }
+}
+
+// The window of now's day that opened last, window 0 when none has yet.
+void FixSchedule::LocateWindow() {
+    const Record record(*image_, period_);
+    const unsigned cycleDays = record.CycleDays();
+    const CalendarTime& now = NowCalendar();
+    const unsigned elapsed = static_cast<std::uint16_t>(now.dayNumber - periodStartDay_);
+    cycle_ = static_cast<std::uint16_t>(elapsed / cycleDays);
+    const unsigned dayInCycle = elapsed % cycleDays + 1;
+    const unsigned minuteOfDay = 60u * now.hour + now.minute;
+    window_ = 0;
+    for (unsigned k : {2u, 1u}) {
+        if (!record.WindowUsed(k)) continue;
+        const unsigned day = record.WindowDay(k);
+        if (dayInCycle > day || (dayInCycle == day && minuteOfDay >= record.WindowStart(k))) {
+            window_ = static_cast<std::uint8_t>(k);
+            break;
+        }
+    }
+    SetWindow();
+}
+
+void FixSchedule::ResetWindow() {
+    cycle_ = 0;
+    window_ = 0;
+    SetWindow();
+}
+
+void FixSchedule::NextWindow() {
+    const Record record(*image_, period_);
+    for (unsigned i = 0; i < 3; ++i) {
+        if (++window_ > 2) {
+            window_ = 0;
+            ++cycle_;
+        }
+        if (record.WindowDay(window_) != 0) break;
+    }
+    SetWindow();
+}
+
+void FixSchedule::SetWindow() {
+    const Record record(*image_, period_);
+    unsigned day = record.WindowDay(window_);
+    unsigned hours = record.WindowHours(window_);
+    if (day == 0 || hours == 0) {  // opens and closes at once
+        day = 1;
+        hours = 0;
+    }
+    const std::uint32_t dayNumber = std::uint32_t{cycle_} * record.CycleDays() + (day - 1) + periodStartDay_;
+    windowStart_ = dayNumber * kSecondsPerDay + 60u * record.WindowStart(window_);
+    windowEnd_ = windowStart_ + 3600u * hours;
+    interval_ = record.WindowInterval(window_) * kUnitSeconds[record.Unit()];
+}
+
+}  // namespace tessel

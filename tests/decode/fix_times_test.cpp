@@ -1,0 +1,92 @@
+// Fix times of a parameter-file PTT against a plain step-by-step replay of its schedule.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <vector>
+
+#include "core/decode/fix_schedule.h"
+#include "core/decode/vesta.h"
+#include "decode_fixtures.h"
+#include "msgenc/message_encoder.h"
+#include "msgenc/ppf_builder.h"
+
+namespace tessel {
+namespace {
+
+using msgenc::SchedulePeriod;
+
+// The latest `wanted` scheduled times at or before t0, one NextFixTime call per fix, the
+// look-back doubling from one day while it finds too few.
+std::array<std::int32_t, 6> ReferenceFixTimes(const PttParameterImage& image, std::uint32_t t0, std::size_t wanted) {
+    std::vector<std::uint32_t> found;
+    std::uint32_t lookBack = 86400;
+    std::uint32_t t = t0;
+    for (;;) {
+        t -= lookBack;
+        found.clear();
+        FixSchedule schedule;
+        if (schedule.Restart(t, image)) {
+            while (const auto x = schedule.NextFixTime(t)) {
+                if (*x > t0) break;
+                found.push_back(*x);
+                t = *x;
+            }
+        }
+        if (found.size() >= wanted || 2ull * lookBack > t0 || 2ull * lookBack > t) break;
+        lookBack *= 2;
+    }
+    std::array<std::int32_t, 6> times{-1, -1, -1, -1, -1, -1};
+    for (std::size_t i = 0; i < 6 && i < found.size(); ++i)
+        times[i] = static_cast<std::int32_t>(found[found.size() - 1 - i]);
+    return times;
+}
+
+TEST(FixTimes, ScheduledTimesAreThoseOfAStepByStepReplay) {
+    SchedulePeriod everyMinute = msgenc::DailyPeriod(test::kMinutes, 1);
+    SchedulePeriod twoWindows = msgenc::DailyPeriod(test::kMinutes, 7, 6 * 60, 2);
+    twoWindows.windows[1] = {1, 18 * 60 + 5, 3, 13};
+    SchedulePeriod everyThirdDay = msgenc::DailyPeriod(test::kSeconds, 45, 600, 1);
+    everyThirdDay.cycleDays = 3;
+    everyThirdDay.windows[0].day = 3;
+    SchedulePeriod shortBurst = msgenc::DailyPeriod(test::kSeconds, 10, 0, 1);
+    shortBurst.next = 0;
+    shortBurst.days = 2;
+    SchedulePeriod spring = msgenc::DailyPeriod(test::kMinutes, 20, 300, 5);
+    spring.anchored = true;
+    spring.days = 100;
+    spring.next = 2;
+    SchedulePeriod autumn = msgenc::DailyPeriod(test::kHours, 2);
+    autumn.anchored = true;
+    autumn.days = 300;
+    autumn.next = 1;
+    const std::vector<std::vector<SchedulePeriod>> schedules = {
+        {everyMinute}, {twoWindows}, {everyThirdDay}, {shortBurst, everyMinute}, {spring, autumn},
+    };
+
+    std::mt19937 random(66);
+    for (std::size_t s = 0; s < schedules.size(); ++s) {
+        msgenc::PpfContents contents;
+        contents.periods = schedules[s];
+        const PttParameterImage image = msgenc::BuildHostImage(contents);
+        PttDecoding ptt;
+        ptt.parameters = &image;
+        for (int trial = 0; trial < 40; ++trial) {
+            const auto txTime =
+                std::uniform_int_distribution<std::uint32_t>(test::At(2008, 1, 2), test::At(2012, 1, 1))(random);
+            const CalendarTime fix = SecondsToCalendar(txTime - 3600);
+            msgenc::FixMessage m;
+            m.dayOfYear = fix.dayOfYear;
+            m.hour = fix.hour;
+            m.minute = fix.minute;
+            Vesta v(msgenc::EncodeFixMessage(m), txTime, ptt, {});
+            v.DecodeFirstFix();
+            const auto t0 = static_cast<std::uint32_t>(v.FirstFixTime());
+            EXPECT_EQ(v.FixTimes(), ReferenceFixTimes(image, t0, v.FixCount())) << "schedule " << s << " at " << t0;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessel

@@ -1,21 +1,107 @@
+// tessel: the command line. `convert` runs a file conversion, `listen` a live run from a KORU
+// receiver, `ports` lists the serial devices.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "core/registry/settings_store.h"
+#include "core/serial/port_list.h"
 #include "core/version.h"
+#include "run_options.h"
+#include "run_session.h"
+
+namespace {
+
+using namespace tessel;
+using namespace tessel::cli;
+
+SettingsStore OpenSettings(const RunOptions& options) {
+    return SettingsStore(options.settingsFile.empty() ? SettingsStore::DefaultPath()
+                                                      : std::filesystem::path(options.settingsFile));
+}
+
+int Convert(const RunOptions& options, const std::string& moveTo, const std::vector<std::string>& paths) {
+    SettingsStore settings = OpenSettings(options);
+    options.Apply(settings);
+    if (!moveTo.empty()) {
+        settings.SetOverride("Options", "MoveProcFiles", "Yes");
+        settings.SetOverride("Options", "ProcFileFolder", moveTo);
+    }
+    std::vector<std::string> files;
+    std::error_code ec;
+    if (paths.size() == 1 && std::filesystem::is_directory(paths.front(), ec)) {
+        settings.SetOverride("DataSource", "Device", "FOLDER");
+        settings.SetOverride("DataSource", "Folder", paths.front());
+    } else if (!paths.empty()) {
+        settings.SetOverride("DataSource", "Device", "FILELIST");
+        files = paths;
+    } else {
+        const std::string device = settings.ReadString("DataSource", "Device", "");
+        if (device == "KORUB" || device == "KORU-400") {
+            std::fprintf(stderr, "tessel: the data source is a receiver; use `tessel listen`\n");
+            return kExitUsage;
+        }
+    }
+    return RunSession(settings, std::move(files), false);
+}
+
+int Listen(const RunOptions& options, const std::string& device, const std::string& port, bool rows) {
+    SettingsStore settings = OpenSettings(options);
+    options.Apply(settings);
+    if (device == "korub") settings.SetOverride("DataSource", "Device", "KORUB");
+    if (device == "koru400") settings.SetOverride("DataSource", "Device", "KORU-400");
+    if (!port.empty()) settings.SetOverride("DataSource", "ComPort", port);
+    const std::string chosen = settings.ReadString("DataSource", "Device", "");
+    if (chosen != "KORUB" && chosen != "KORU-400") {
+        std::fprintf(stderr, "tessel: no receiver chosen; give --device korub or --device koru400\n");
+        return kExitUsage;
+    }
+    return RunSession(settings, {}, rows);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Tessel: converts Argos and KORU receiver transmissions of GPS PTTs into fix reports", "tessel"};
-    app.set_version_flag("--version", std::string("Tessel ") + tessel::VersionText());
+    app.set_version_flag("--version", std::string("Tessel ") + VersionText());
     app.require_subcommand(0, 1);
+
+    RunOptions convertOptions;
+    std::string moveTo;
+    std::vector<std::string> paths;
+    auto* convert = app.add_subcommand("convert", "Convert a folder or a list of input files");
+    convertOptions.AddTo(*convert);
+    convert->add_option("--move-to", moveTo, "Move each converted input file into this folder");
+    convert->add_option("PATH", paths, "One folder, or input files in the order to convert them");
+
+    RunOptions listenOptions;
+    std::string device;
+    std::string port;
+    bool rows = false;
+    auto* listen = app.add_subcommand("listen", "Convert the live output of a KORU receiver until Ctrl-C");
+    listenOptions.AddTo(*listen);
+    listen->add_option("--device", device, "Receiver model")->check(CLI::IsMember({"korub", "koru400"}));
+    listen->add_option("--port", port, "Serial device of the receiver, such as /dev/ttyUSB0");
+    listen->add_flag("--rows", rows, "Print each converted row as well");
+
+    auto* ports = app.add_subcommand("ports", "List the serial devices of this machine");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 2;
+        const int status = app.exit(e);
+        return status == 0 ? 0 : kExitUsage;
     }
-    if (app.get_subcommands().empty()) {
-        std::fputs(app.help().c_str(), stdout);
+
+    if (convert->parsed()) return Convert(convertOptions, moveTo, paths);
+    if (listen->parsed()) return Listen(listenOptions, device, port, rows);
+    if (ports->parsed()) {
+        for (const auto& p : ListSerialPorts()) std::printf("%s\n", p.c_str());
+        return kExitSuccess;
     }
-    return 0;
+    std::fputs(app.help().c_str(), stdout);
+    return kExitSuccess;
 }

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "core/serial/serial_codes.h"
-#include "serial/pty_pair.h"
+#include "support/pty_pair.h"
 #include "serial/recording_poster.h"
 
 namespace tessel {

@@ -143,3 +143,22 @@ TEST(SettingsStore, CrashBetweenWritesNeverLeavesATruncatedFile) {
 
 }  // namespace
 }  // namespace tessel
+
+namespace tessel {
+namespace {
+
+TEST(SettingsStore, OverridesAreReadButNeverWritten) {
+    test::TempDir dir;
+    const auto path = dir / "Tessel.ini";
+    test::WriteFile(path, "[ReportProperties]\nFileType=CSV\n");
+    SettingsStore store(path);
+    store.SetOverride("reportproperties", "FILETYPE", "TSV");
+    store.SetOverride("ReportProperties", "Folder", "/tmp/r");
+    EXPECT_EQ(store.ReadString("ReportProperties", "FileType", ""), "TSV");
+    EXPECT_EQ(store.ReadString("ReportProperties", "Folder", ""), "/tmp/r");
+    ASSERT_TRUE(store.WriteString("Misc", "Splash", "Off"));
+    EXPECT_EQ(test::ReadFile(path), "[ReportProperties]\nFileType=CSV\n[Misc]\nSplash=Off\n");
+}
+
+}  // namespace
+}  // namespace tessel

@@ -91,6 +91,8 @@ std::string TSIO::TakeLine() {
     return reader_ ? reader_->TakeLine() : std::string();
 }
 
+bool TSIO::HasLine() { return reader_ && reader_->HasLine(); }
+
 std::uint32_t TSIO::LastErrors() const {
     return reader_ ? reader_->LastErrors() : 0;
 }

@@ -38,6 +38,7 @@ public:
     // Of the receive thread; false / empty / 0 without one.
     bool Arm();
     std::string TakeLine();
+    bool HasLine();
     std::uint32_t LastErrors() const;
 
     bool IsOpen() const { return port_.Valid(); }

@@ -41,6 +41,11 @@ bool TSIORead::Arm() {
     return true;
 }
 
+bool TSIORead::HasLine() {
+    std::lock_guard lock(mutex_);
+    return receiveBuffer_.find('\r') != std::string::npos;
+}
+
 std::string TSIORead::TakeLine() {
     std::lock_guard lock(mutex_);
     const std::size_t end = receiveBuffer_.find(kCarriageReturn);

@@ -29,6 +29,8 @@ public:
     // The characters before the first carriage return, removed with it; empty (and the buffer
     // left alone) when no line is buffered.
     std::string TakeLine();
+    // True when a complete line is buffered.
+    bool HasLine();
     // The flags of the last reported line error.
     std::uint32_t LastErrors() const { return lastErrors_.load(); }
 

@@ -1,0 +1,21 @@
+#pragma once
+// One run of the engine on the command line: the event loop, the view and Ctrl-C as Stop.
+
+#include <string>
+#include <vector>
+
+#include "core/registry/settings_store.h"
+#include "core/run/run_controller.h"
+
+namespace tessel::cli {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// Starts a run with the given settings and file list and serves it until it ends. Returns the
+// exit status: 0 when it completed (or a live run was stopped), 1 when it was aborted or failed,
+// 2 when the settings do not allow a start (the status text is printed on stderr).
+int RunSession(SettingsStore& settings, std::vector<std::string> files, bool printRows);
+
+}  // namespace tessel::cli

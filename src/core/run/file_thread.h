@@ -1,0 +1,88 @@
+#pragma once
+// One file of a run, served by its channel's FileWorker: it opens the file at the first request,
+// then reads one line or appends a block per request and posts a file notification (3025) when
+// the request is done. One request at a time: a request while busy is refused, and a delivered
+// line keeps the file busy until it has been taken.
+//
+// Lines: a line feed ends a line, carriage returns vanish wherever they stand, empty lines are
+// never delivered, and a line is cut after 512 characters (the rest follows as the next line).
+// Reading goes through a buffer; the logical position is always right behind the last consumed
+// byte, so FILE_CURRENT continues there and FILE_BEGIN starts again at the first line. A line that
+// is already complete in the buffer is delivered without a trip to the worker.
+//
+// Writing: a block of lines is written whole or, when the disk refuses part of it, cut back to
+// its last complete line, so that a report never holds a broken line.
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/run/file_worker.h"
+#include "core/run/notification.h"
+
+namespace tessel {
+
+enum class MoveMethod : std::uint32_t { Begin = 0, Current = 1, End = 2 };
+enum class FileAccess { Read, Write };
+enum class CreationDisposition { OpenExisting, OpenAlways };
+
+class TFileThread {
+public:
+    static constexpr std::size_t kMaxLine = 512;
+
+    TFileThread(std::string path, FileWorker& worker, NotificationPoster& poster, bool keepOpen,
+                CreationDisposition disposition, FileAccess access, std::uint16_t channel);
+    // Waits for a request in hand to finish, then closes the file.
+    ~TFileThread();
+    TFileThread(const TFileThread&) = delete;
+    TFileThread& operator=(const TFileThread&) = delete;
+
+    bool RequestLine(MoveMethod move);
+    // `bytes` holds whole lines, each ended by a line feed.
+    bool RequestWrite(std::string bytes, MoveMethod move);
+    // Writes on the caller's thread once the file is idle, without a notification.
+    std::uint16_t WriteNow(std::string bytes, MoveMethod move);
+    // The line of the last status-0 read notification; its text ends at a NUL.
+    std::string TakeLine();
+
+private:
+    enum class Command { None, ReadLine, Write };
+
+    void Serve();
+    bool EnsureOpen();
+    void Position(MoveMethod move);
+    std::uint16_t ReadLine();
+    std::uint16_t WriteBlock(std::size_t* written);
+    // Feeds buffered bytes into the line; true when the line is complete.
+    bool ConsumeBuffered();
+    void Post(std::uint32_t count, std::uint16_t status);
+    void CloseFile();
+
+    const std::string path_;
+    FileWorker& worker_;
+    NotificationPoster& poster_;
+    const bool keepOpen_;
+    const CreationDisposition disposition_;
+    const FileAccess access_;
+    const std::uint16_t channel_;
+
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    bool busy_ = false;       // a request is accepted and its result not yet consumed
+    bool inWorker_ = false;   // the worker holds the request
+    bool lineReady_ = false;
+    Command command_ = Command::None;
+    MoveMethod move_ = MoveMethod::Begin;
+    std::string writeBuffer_;
+
+    // Touched only by whoever holds the request: the worker while inWorker_, the caller otherwise.
+    int fd_ = -1;
+    std::vector<char> buffer_;
+    std::size_t bufferPos_ = 0;
+    std::size_t bufferEnd_ = 0;
+    std::string line_;
+};
+
+}  // namespace tessel

@@ -1,0 +1,36 @@
+#pragma once
+// The thread that serves the files of one channel of a run (the input files, or the report
+// files) one request at a time. It outlives the files it serves, so that a run does not start a
+// thread per file; handing over a request costs no sleep when the two sides are busy.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace tessel {
+
+class FileWorker {
+public:
+    FileWorker();
+    ~FileWorker();  // finishes the jobs handed over, then stops
+    FileWorker(const FileWorker&) = delete;
+    FileWorker& operator=(const FileWorker&) = delete;
+
+    void Submit(std::function<void()> job);
+
+private:
+    void Execute();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    std::atomic<std::uint32_t> pending_{0};
+    bool terminate_ = false;
+    std::thread thread_;
+};
+
+}  // namespace tessel

@@ -1,0 +1,516 @@
+#include "core/run/run_controller.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/decode/transmission_processing.h"
+#include "core/registry/settings_store.h"
+#include "core/run/file_status.h"
+#include "core/run/processed_file_mover.h"
+#include "core/serial/serial_codes.h"
+#include "core/serial/tsio.h"
+
+namespace tessel {
+namespace {
+
+constexpr std::uint16_t kInputChannel = 0;
+constexpr std::uint16_t kReportChannel = 1;
+constexpr std::uint16_t kSerialNotifyId = 1;
+constexpr auto kReceiverSilence = std::chrono::milliseconds(2000);
+
+std::string ToLowerAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+// "_yymmddhhmmss" of the local time.
+std::string UniqueSuffix(std::time_t now) {
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "_%02d%02d%02d%02d%02d%02d", local.tm_year % 100, local.tm_mon + 1, local.tm_mday,
+                  local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+}  // namespace
+
+RunController::RunController(SettingsStore& settings, RunView& view, EventLoop& loop, Clock clock)
+    : settings_(settings),
+      view_(view),
+      loop_(loop),
+      clock_(std::move(clock)),
+      registry_(settings, [this](std::string_view warning) { view_.ShowWarning(warning); }),
+      readers_(registry_, [this] { return static_cast<std::uint32_t>(clock_()); }) {}
+
+RunController::~RunController() { ReleaseIo(); }
+
+void RunController::SetPanel(Panel panel, std::string text) {
+    view_.SetPanelText(panel, text);
+    panels_[static_cast<std::size_t>(panel)] = std::move(text);
+}
+
+void RunController::SetButton(ToolButton button, bool enabled) {
+    buttons_[static_cast<std::size_t>(button)] = enabled;
+    view_.SetButtonEnabled(button, enabled);
+}
+
+void RunController::SetSettingsButtons(bool enabled) {
+    SetButton(ToolButton::DataSource, enabled);
+    SetButton(ToolButton::ProcessingOptions, enabled);
+    SetButton(ToolButton::ReportProperties, enabled);
+    SetButton(ToolButton::PttProperties, enabled);
+}
+
+void RunController::BtnStartClick() {
+    inputFinished_ = displayFull_ = abortRequested_ = writeInFlight_ = writeFailed_ = false;
+    counters_ = {};
+    outcome_ = Outcome::Running;
+
+    fieldSeparator_ = settings_.ReadString("ReportProperties", "FileType", "CSV") == "CSV" ? "," : "\t";
+    processedFolder_ = settings_.ReadString("Options", "MoveProcFiles", "No") == "Yes"
+                           ? settings_.ReadString("Options", "ProcFileFolder", "")
+                           : std::string();
+    uniqueSuffix_ = settings_.ReadString("ReportProperties", "FileGen", "Append") == "Unique" ? UniqueSuffix(clock_())
+                                                                                           : std::string();
+
+    registry_.Load();
+    view_.ClearTable();
+    tableRows_ = 0;
+    tableGroups_.clear();
+    view_.ClearSummary();
+
+    SetSettingsButtons(false);
+    SetButton(ToolButton::Start, false);
+    SetButton(ToolButton::Stop, true);
+
+    const std::string device = settings_.ReadString("DataSource", "Device", "");
+    if (device == "KORUB" || device == "KORU-400") {
+        StartLiveRun(device == "KORUB");
+        return;
+    }
+    inputList_.clear();
+    if (device == "FOLDER") {
+        ListFolder(settings_.ReadString("DataSource", "Folder", ""));
+    } else {
+        inputList_ = view_.FileList();
+        view_.ClearFileList();
+    }
+
+    SetPanel(Panel::Status, "Processing...");
+    AddSummary("Starting conversion...");
+    nextInputIndex_ = 0;
+    if (!OpenNextInput()) CompleteRun();
+}
+
+void RunController::ListFolder(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+    }
+    // The order a case-insensitive file system lists names in; ties by the raw bytes.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::string la = ToLowerAscii(a);
+        const std::string lb = ToLowerAscii(b);
+        return la != lb ? la < lb : a < b;
+    });
+    for (const auto& name : names) inputList_.push_back(folder + "/" + name);
+}
+
+void RunController::StartLiveRun(bool koruB) {
+    readers_.SelectLive(koruB ? ReaderSet::LiveReceiver::KoruB : ReaderSet::LiveReceiver::Koru400);
+    serialLink_ = std::make_unique<TSIO>(loop_, kSerialNotifyId);
+    const std::string port = settings_.ReadString("DataSource", "ComPort", "");
+    if (!serialLink_->Open(port, koruB ? 2400 : 9600)) {
+        view_.ShowWarning("The specified COM port could not be opened");
+        outcome_ = Outcome::PortFailed;
+        ReleaseIo();
+        RefreshPanels();
+        return;
+    }
+    SetPanel(Panel::Status, "Listening for Uplink data...");
+    SetStatusColour(StatusColour::ButtonFace);
+    AddSummary("COM Port opened.");
+    serialLink_->SetDtr(true);
+    serialLink_->SetRts(true);
+    serialLink_->Arm();
+}
+
+bool RunController::OpenNextInput() {
+    if (inputTfio_) {
+        const std::string path = inputTfio_->Path();
+        inputTfio_.reset();
+        if (!processedFolder_.empty()) MoveProcessedFile(path);
+    }
+    if (nextInputIndex_ >= inputList_.size()) return false;
+
+    readers_.ResetForNewFile();
+    const std::string& path = inputList_[nextInputIndex_];
+    inputTfio_ = std::make_unique<TFIO>(path, inputWorker_, loop_, true, CreationDisposition::OpenExisting,
+                                        FileAccess::Read, kInputChannel);
+    // Lines of the new file wait until the report lines of the last one are written; the drain
+    // then asks for the first line.
+    if (reportQueue_.empty() && !writeInFlight_) inputTfio_->RequestLine(MoveMethod::Begin);
+    AddSummary("Processing  " + path);
+    ++nextInputIndex_;
+    return true;
+}
+
+void RunController::GoToNextFile() {
+    if (OpenNextInput()) return;
+    inputFinished_ = true;
+    if (!writeInFlight_) CompleteRun();
+}
+
+void RunController::HandleNotification(const Notification& notification) {
+    if (notification.message == kFileNotifyMessage) {
+        FileNotify(notification.wParam, notification.lParam);
+    } else if (notification.message == kSerialNotifyMessage) {
+        SerialNotify(static_cast<std::uint16_t>(notification.lParam & 0xFFFF));
+    }
+}
+
+void RunController::FileNotify(std::uint32_t, std::uint32_t lParam) {
+    const auto status = static_cast<std::uint16_t>(lParam & 0xFFFF);
+    const auto channel = static_cast<std::uint16_t>(lParam >> 16);
+    // A notification of a TFIO that no longer exists is stale.
+    if (channel == kInputChannel && inputTfio_) InputNotify(status);
+    if (channel == kReportChannel && reportTfio_) ReportNotify(status);
+}
+
+void RunController::InputNotify(std::uint16_t status) {
+    switch (status) {
+        case kStatusSuccess:
+            if (abortRequested_) {
+                AddSummary("Processing aborted.");
+                outcome_ = Outcome::Aborted;
+                WriteSummary();
+                ReleaseIo();
+                RefreshPanels();
+                return;
+            }
+            HandleInputLine();
+            if (!reportQueue_.empty()) {
+                SendNextReportRow();
+            } else {
+                inputTfio_->RequestLine(MoveMethod::Current);
+            }
+            return;
+        case kStatusNotFound:
+            AddSummary("Error: Input File not found.");
+            break;
+        case kStatusInUse:
+            AddSummary("Error: Input File in use by another program.");
+            break;
+        case kStatusEndOfFile:
+            if (readers_.Current() == nullptr) {
+                AddSummary("No valid protocol detected.");
+            } else if (readers_.Current()->HasMessage()) {
+                ProcessTransmission();
+                if (!reportQueue_.empty()) SendNextReportRow();
+            }
+            break;
+        default:
+            AddSummary("Error: Unknown Input File status.");
+            break;
+    }
+    GoToNextFile();
+}
+
+void RunController::ReportNotify(std::uint16_t status) {
+    writeInFlight_ = false;
+    if (status != kStatusSuccess) {
+        writeFailed_ = true;
+        AddSummary("Write error " + SystemErrorText(status));
+        AddSummary("Processing aborted.");
+        outcome_ = Outcome::WriteFailed;
+        ReleaseIo();
+        RefreshPanels();
+        return;
+    }
+    if (!reportQueue_.empty()) {
+        SendNextReportRow();
+        return;
+    }
+    reportTfio_.reset();
+    if (inputFinished_) {
+        CompleteRun();
+    } else if (serialLink_) {
+        serialLink_->Arm();
+    } else if (inputTfio_) {
+        inputTfio_->RequestLine(MoveMethod::Current);
+    }
+}
+
+void RunController::HandleInputLine() {
+    const std::string line = inputTfio_->TakeLine();
+    if (readers_.FormatDetected()) {
+        if (readers_.Current()->ParseLine(line)) ProcessTransmission();
+        return;
+    }
+    if (auto detected = readers_.Identify(line)) {
+        // Read the file again from its first line, so that the lines before this one are parsed too.
+        inputTfio_->RequestLine(MoveMethod::Begin);
+        AddSummary(*detected);
+    }
+}
+
+void RunController::ProcessTransmission() {
+    tessel::ProcessTransmission(*readers_.Current(), registry_, settings_, *this, counters_);
+}
+
+void RunController::AddTableRow(const ConvertedRow& row) {
+    if (tableRows_ >= kTableCapacity) {
+        if (!displayFull_) {
+            displayFull_ = true;
+            AddSummary("Display at max capacity.");
+        }
+        if (inputTfio_) return;  // a file run: the report still gets the row
+        // A live run: the oldest message makes room.
+        const std::size_t oldest = tableGroups_.empty() ? 0 : tableGroups_.front();
+        if (!tableGroups_.empty()) tableGroups_.pop_front();
+        view_.RemoveFirstTableRows(oldest);
+        tableRows_ -= oldest;
+    }
+    view_.AppendTableRow(row);
+    ++tableRows_;
+    if (!row.txDate.empty() || tableGroups_.empty()) {
+        tableGroups_.push_back(1);
+    } else {
+        ++tableGroups_.back();
+    }
+    if (serialLink_) view_.ScrollTableToEnd();
+}
+
+std::string RunController::ReportPath(const std::string& pttIdText) const {
+    return PanelText(Panel::ReportDest) + "/" + pttIdText + uniqueSuffix_ + (fieldSeparator_ == "," ? ".csv" : ".tsv");
+}
+
+void RunController::QueueReportRow(const ConvertedRow& row) {
+    const auto pttId = static_cast<std::uint32_t>(std::strtol(row.pttId.c_str(), nullptr, 10));
+    if (row.fixNumber != 0) registry_.CountFix(pttId);
+
+    std::string path = ReportPath(row.pttId);
+    if (!reportTfio_) reportTfio_ = MakeReportFile(path);
+    const std::string& sep = fieldSeparator_;
+    std::string line;
+    line.reserve(128);
+    line.append(row.txDate).append(sep).append(row.txTime).append(sep).append(row.pttId).append(sep);
+    line.append(std::to_string(row.fixNumber)).append(sep).append(row.status).append(sep).append(row.fixDate);
+    line.append(sep).append(row.fixTime).append(sep).append(row.longitude).append(sep).append(row.latitude);
+    reportQueue_.push_back({std::move(path), std::move(line)});
+}
+
+std::unique_ptr<TFIO> RunController::MakeReportFile(const std::string& path) {
+    return std::make_unique<TFIO>(path, reportWorker_, loop_, true, CreationDisposition::OpenAlways,
+                                  FileAccess::Write, kReportChannel);
+}
+
+std::vector<std::string> RunController::TakeQueuedLinesOf(const std::string& path) {
+    std::vector<std::string> lines;
+    while (!reportQueue_.empty() && reportQueue_.front().path == path) {
+        lines.push_back(std::move(reportQueue_.front().text));
+        reportQueue_.pop_front();
+    }
+    return lines;
+}
+
+void RunController::SendNextReportRow() {
+    if (writeInFlight_ || reportQueue_.empty()) return;
+    const std::string path = reportQueue_.front().path;
+    // Each message's lines go to its own PTT's file.
+    if (reportTfio_ && reportTfio_->Path() != path) reportTfio_.reset();
+    if (!reportTfio_) reportTfio_ = MakeReportFile(path);
+    // The lines queued for one file travel as one request, written whole in queue order.
+    reportTfio_->WriteLines(TakeQueuedLinesOf(path), MoveMethod::End);
+    writeInFlight_ = true;
+}
+
+void RunController::MoveProcessedFile(const std::string& path) {
+    if (!MoveFileInto(path, processedFolder_)) {
+        view_.ShowWarning("File " + path + " could not be moved after processing.");
+    }
+}
+
+void RunController::CompleteRun() {
+    AddSummary("Conversion complete.");
+    outcome_ = Outcome::Complete;
+    WriteSummary();
+    ReleaseIo();
+    RefreshPanels();
+}
+
+void RunController::BtnStopClick() {
+    if (serialLink_) {
+        EndLiveRun(Outcome::Stopped);
+        return;
+    }
+    abortRequested_ = true;
+    SetButton(ToolButton::Stop, false);
+}
+
+void RunController::EndLiveRun(Outcome outcome) {
+    SetStatusColour(StatusColour::ButtonFace);
+    loop_.StopTimer();
+    ReleaseIo();
+    AddSummary("COM port closed.");
+    outcome_ = outcome;
+    WriteSummary();
+    RefreshPanels();
+}
+
+void RunController::SerialNotify(std::uint16_t code) {
+    if (!serialLink_) {
+        loop_.StopTimer();  // a notification that arrived after Stop
+        return;
+    }
+    switch (code) {
+        case kSerialLineBuffered: {
+            loop_.StopTimer();
+            loop_.StartTimer(kReceiverSilence);
+            SetPanel(Panel::Status, "Acquiring Uplink data...");
+            SetStatusColour(StatusColour::Lime);
+            const std::string line = serialLink_->TakeLine();
+            if (readers_.Current()->ParseLine(line)) {
+                ProcessTransmission();
+                ContinueLiveRun();
+            } else {
+                serialLink_->Arm();
+            }
+            return;
+        }
+        case kSerialLineError: {
+            const std::uint32_t errors = serialLink_->LastErrors();
+            static constexpr std::pair<std::uint32_t, const char*> kErrorLines[] = {
+                {kLineErrorBreak, "COM port error: Break detected."},
+                {kLineErrorFrame, "COM port error: Framing error detected."},
+                {kLineErrorOverrun, "COM port error: UART overrun detected."},
+                {kLineErrorRxOver, "COM port error: Buffer overflow detected."},
+                {kLineErrorParity, "COM port error: Parity error detected."},
+            };
+            for (const auto& [flag, text] : kErrorLines) {
+                if (errors & flag) AddSummary(text);
+            }
+            serialLink_->Arm();
+            return;
+        }
+        case kSerialReceiverSilent:
+            if (readers_.Current()->HasMessage()) {
+                ProcessTransmission();
+                ContinueLiveRun();
+            }
+            SetPanel(Panel::Status, "Listening for Uplink data...");
+            SetStatusColour(StatusColour::ButtonFace);
+            return;
+        case kSerialDeviceLost:
+            // The receiver went away (adapter pulled): keep what it sent, then end as Stop would;
+            // the lines written on the way are written when the run's I/O is released.
+            while (serialLink_->HasLine()) {
+                if (readers_.Current()->ParseLine(serialLink_->TakeLine())) ProcessTransmission();
+            }
+            if (readers_.Current()->HasMessage()) ProcessTransmission();
+            AddSummary("COM port error: Receiver disconnected.");
+            EndLiveRun(Outcome::DeviceLost);
+            return;
+        default:
+            return;
+    }
+}
+
+void RunController::ContinueLiveRun() {
+    if (!reportQueue_.empty()) {
+        SendNextReportRow();
+    } else {
+        serialLink_->Arm();
+    }
+}
+
+void RunController::TimerComTimeoutTimer() {
+    loop_.StopTimer();
+    loop_.Post({kSerialNotifyMessage, 0, kSerialReceiverSilent});
+}
+
+void RunController::WriteSummary() {
+    AddSummary(std::to_string(counters_.examined) + " Transmissions examined.");
+    AddSummary(std::to_string(counters_.processed) + " Transmissions processed.");
+    AddSummary(std::to_string(counters_.fixesConverted) + " Fixes converted.");
+    std::uint32_t pttId = 0;
+    std::uint32_t count = 0;
+    for (std::size_t i = 0; registry_.FixesConverted(i, &pttId, &count); ++i) {
+        if (count == 0) continue;
+        AddSummary(std::to_string(count) + " Fixes written to " + std::to_string(static_cast<std::int32_t>(pttId)) +
+                   uniqueSuffix_ + (fieldSeparator_ == "," ? ".csv" : ".tsv"));
+    }
+}
+
+void RunController::ReleaseIo() {
+    inputTfio_.reset();
+    FlushReportQueue();
+    reportTfio_.reset();
+    serialLink_.reset();
+    writeInFlight_ = false;
+}
+
+void RunController::FlushReportQueue() {
+    // Lines still queued when a run ends are written now, unless a write has failed.
+    if (writeFailed_) reportQueue_.clear();
+    while (!reportQueue_.empty()) {
+        const std::string path = reportQueue_.front().path;
+        if (reportTfio_ && reportTfio_->Path() != path) reportTfio_.reset();
+        if (!reportTfio_) reportTfio_ = MakeReportFile(path);
+        if (reportTfio_->WriteLinesNow(TakeQueuedLinesOf(path), MoveMethod::End) != kStatusSuccess) {
+            reportQueue_.clear();
+        }
+    }
+}
+
+void RunController::RefreshPanels() {
+    const std::string reportFolder = settings_.ReadString("ReportProperties", "Folder", "");
+    SetPanel(Panel::ReportDest, reportFolder);
+    SetPanel(Panel::ReportFileMode, settings_.ReadString("ReportProperties", "FileGen", "Append") == "Append"
+                                        ? "Append to existing files"
+                                        : "Generate unique files");
+    const std::string device = settings_.ReadString("DataSource", "Device", "");
+    std::string source;
+    if (device == "FOLDER") {
+        source = settings_.ReadString("DataSource", "Folder", "");
+        if (!source.empty()) {
+            if (source.back() != '/') source += '/';
+            source += "*.*";
+        }
+    } else if (device == "FILELIST") {
+        const auto files = view_.FileList();
+        source = files.empty() ? "" : files.size() == 1 ? files.front() : "User specified list...";
+    } else if (device == "KORUB") {
+        source = "KORU B on " + settings_.ReadString("DataSource", "ComPort", "");
+    } else if (device == "KORU-400") {
+        source = "KORU-400 on " + settings_.ReadString("DataSource", "ComPort", "");
+    }
+    SetPanel(Panel::DataSource, source);
+
+    SetSettingsButtons(true);
+    SetButton(ToolButton::Stop, false);
+    if (!source.empty() && !reportFolder.empty()) {
+        SetButton(ToolButton::Start, true);
+        SetPanel(Panel::Status, "Waiting for Start");
+    } else {
+        SetButton(ToolButton::Start, false);
+        SetPanel(Panel::Status, source.empty() && reportFolder.empty() ? "Waiting for Data Source and Report Destination"
+                                : source.empty()                       ? "Waiting for Data Source"
+                                                                       : "Waiting for Report Destination");
+    }
+}
+
+bool RunController::FormCloseQuery() {
+    if (!IsRunActive()) return true;
+    return view_.AskYesNo("Data processing is still active.\nDo you really want to exit?");
+}
+
+}  // namespace tessel

@@ -1,0 +1,139 @@
+#pragma once
+// The run controller of the main window: a conversion run from Start to its end, for file runs
+// (a folder or a list of files, read line by line through the input file's thread) and live runs
+// (a KORU receiver on a serial port). It owns the PTT registry, the readers, the report queue and
+// the run's I/O; it shows everything through a RunView and is driven by the notifications and
+// the timer of an EventLoop, all on the thread that owns it.
+
+#include <cstdint>
+#include <ctime>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/decode/converted_row.h"
+#include "core/formats/reader_set.h"
+#include "core/registry/ptt_info.h"
+#include "core/run/event_loop.h"
+#include "core/run/run_view.h"
+#include "core/run/tfio.h"
+
+namespace tessel {
+
+class SettingsStore;
+class TSIO;
+
+class RunController final : public RowSink {
+public:
+    using Clock = std::function<std::time_t()>;
+    static constexpr std::size_t kTableCapacity = 20000;
+
+    // How the last run ended, for front ends that report it (the command line's exit status).
+    enum class Outcome { None, Running, Complete, Aborted, WriteFailed, PortFailed, Stopped, DeviceLost };
+
+    RunController(SettingsStore& settings, RunView& view, EventLoop& loop, Clock clock = [] { return std::time(nullptr); });
+    ~RunController() override;
+    RunController(const RunController&) = delete;
+    RunController& operator=(const RunController&) = delete;
+
+    void BtnStartClick();
+    void BtnStopClick();
+    // True when the window may close; asks first while a run is active.
+    bool FormCloseQuery();
+    // Routes the file (3025) and serial (3024) notifications; others are ignored.
+    void HandleNotification(const Notification& notification);
+    void TimerComTimeoutTimer();
+    // Re-reads the settings into the panels, sets the buttons and the idle status text.
+    void RefreshPanels();
+
+    bool IsRunActive() const { return inputTfio_ || reportTfio_ || serialLink_; }
+    Outcome LastOutcome() const { return outcome_; }
+    const TransmissionCounters& Counters() const { return counters_; }
+    TPTTInfo& Registry() { return registry_; }
+    bool ButtonEnabled(ToolButton button) const { return buttons_[static_cast<std::size_t>(button)]; }
+    const std::string& PanelText(Panel panel) const { return panels_[static_cast<std::size_t>(panel)]; }
+    // Which input file is being read, for progress displays: index (1-based) and count.
+    std::size_t InputIndex() const { return nextInputIndex_; }
+    std::size_t InputCount() const { return inputList_.size(); }
+
+    // Rows from transmission processing.
+    void AddTableRow(const ConvertedRow& row) override;
+    void QueueReportRow(const ConvertedRow& row) override;
+
+private:
+    struct QueuedLine {
+        std::string path;
+        std::string text;
+    };
+
+    void FileNotify(std::uint32_t count, std::uint32_t lParam);
+    void InputNotify(std::uint16_t status);
+    void ReportNotify(std::uint16_t status);
+    void SerialNotify(std::uint16_t code);
+
+    void StartLiveRun(bool koruB);
+    void ListFolder(const std::string& folder);
+    bool OpenNextInput();
+    void GoToNextFile();
+    void HandleInputLine();
+    void ProcessTransmission();
+    // After a transmission of a live run: write its lines, or listen for the next line.
+    void ContinueLiveRun();
+    void SendNextReportRow();
+    // The queued lines at the front that go to the same file, moved out of the queue.
+    std::vector<std::string> TakeQueuedLinesOf(const std::string& path);
+    std::unique_ptr<TFIO> MakeReportFile(const std::string& path);
+    void MoveProcessedFile(const std::string& path);
+    void CompleteRun();
+    void EndLiveRun(Outcome outcome);
+    void WriteSummary();
+    void ReleaseIo();
+    void FlushReportQueue();
+
+    void AddSummary(std::string_view line) { view_.AddSummaryLine(line); }
+    void SetPanel(Panel panel, std::string text);
+    void SetStatusColour(StatusColour colour) { view_.SetStatusColour(colour); }
+    void SetButton(ToolButton button, bool enabled);
+    void SetSettingsButtons(bool enabled);
+    std::string ReportPath(const std::string& pttIdText) const;
+
+    SettingsStore& settings_;
+    RunView& view_;
+    EventLoop& loop_;
+    Clock clock_;
+
+    TPTTInfo registry_;
+    ReaderSet readers_;
+
+    std::vector<std::string> inputList_;
+    std::size_t nextInputIndex_ = 0;
+    // The threads of the two file channels; they outlive the files they serve.
+    FileWorker inputWorker_;
+    FileWorker reportWorker_;
+    std::unique_ptr<TFIO> inputTfio_;
+    std::unique_ptr<TFIO> reportTfio_;
+    std::unique_ptr<TSIO> serialLink_;
+
+    std::deque<QueuedLine> reportQueue_;
+    bool writeInFlight_ = false;
+    bool writeFailed_ = false;
+    bool abortRequested_ = false;
+    bool inputFinished_ = false;
+    bool displayFull_ = false;
+    TransmissionCounters counters_;
+
+    std::string uniqueSuffix_;
+    std::string fieldSeparator_;
+    std::string processedFolder_;
+
+    std::size_t tableRows_ = 0;
+    std::deque<std::size_t> tableGroups_;  // rows per message, oldest first
+
+    std::string panels_[4];
+    bool buttons_[6] = {};
+    Outcome outcome_ = Outcome::None;
+};
+
+}  // namespace tessel

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "msgenc/format_writer.h"
+#include "msgenc/message_encoder.h"
+#include "run_fixture.h"
+
+namespace tessel::test {
+namespace {
+
+struct CliResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+CliResult RunCli(const std::string& args, const std::filesystem::path& errFile) {
+    CliResult result;
+    const std::string command = std::string(TESSEL_CLI_PATH) + " " + args + " 2>" + Quote(errFile.string());
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
+    const int raw = ::pclose(pipe);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.err = ReadFile(errFile);
+    return result;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    return text;
+}
+
+std::vector<std::string> ExampleInput() {
+    msgenc::FixMessage m;
+    m.format = 2;
+    m.length = 19;
+    m.longitude = 1799000;
+    m.latitude = -10;
+    m.dayOfYear = 360;
+    m.hour = 23;
+    m.minute = 59;
+    m.laterFixes = {msgenc::LaterFix{2000, 5, 4, false}, msgenc::LaterFix{0, 0, 0, true}};
+    auto bytes = msgenc::EncodeFixMessage(m);
+    bytes.insert(bytes.begin(), 7);
+    std::vector<std::string> lines{msgenc::DsHeaderLine(12345)};
+    for (auto& line : msgenc::DsTransmissionLines(1262476800 /* 2010-01-03 */, bytes, true)) lines.push_back(line);
+    return lines;
+}
+
+const char* const kPtt = "[PTTProperties]\nPTT12345=USER,Yes,12345,0000000,2,hours,0,0\n";
+
+TEST(CliConvert, GivesTheEngineRunsReportsAndSummary) {
+    RunFixture engine;
+    engine.WriteSettings("[Options]\nCoordinates=Signed\n" + std::string(kPtt));
+    engine.WriteInput("x.ds", ExampleInput());
+    engine.Run();
+
+    RunFixture cli;
+    cli.WriteSettings(kPtt);
+    cli.WriteInput("x.ds", ExampleInput());
+    const std::string settingsBefore = ReadFile(cli.SettingsPath());
+    const auto r = RunCli("convert --settings " + Quote(cli.SettingsPath().string()) + " --coordinates signed " +
+                              Quote(cli.InputDir().string()),
+                          cli.Root() / "err.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> summary = engine.view.summary;
+    for (auto& line : summary) {
+        if (line.starts_with("Processing  ")) line = "Processing  " + (cli.InputDir() / "x.ds").string();
+    }
+    EXPECT_EQ(r.out, Lines(summary));
+    EXPECT_EQ(cli.Report("12345.csv"), engine.Report("12345.csv"));
+    EXPECT_EQ(cli.Report("12345.csv"),
+              "2010.01.03,00:00:00,12345,1,Good,2009.12.26,23:59,179.9000,-0.0010\r\n"
+              "2010.01.03,00:00:00,12345,2,Good,2009.12.26,21:04,-179.9000,-0.0005\r\n"
+              "2010.01.03,00:00:00,12345,3,Unavailable,2009.12.26,19:00,,\r\n");
+    EXPECT_EQ(ReadFile(cli.SettingsPath()), settingsBefore);  // options are for this run only
+}
+
+TEST(CliConvert, ExitStatus) {
+    RunFixture run;
+    run.WriteInput("x.ds", ExampleInput());
+    struct Case {
+        const char* legend;
+        std::string settings;
+        std::string args;
+        int status;
+        std::string errContains;
+    };
+    const std::string in = Quote(run.InputDir().string());
+    const Case cases[] = {
+        {"no report folder", "[DataSource]\nDevice=FOLDER\nFolder=/tmp\n", "", 2, "Waiting for Report Destination"},
+        {"nothing at all", "", "", 2, "Waiting for Data Source and Report Destination"},
+        {"unknown option", "", "--bogus", 2, ""},
+        {"report folder missing: the write fails", kPtt,
+         "--report-dir " + Quote((run.Root() / "none").string()) + " " + in, 1, ""},
+        {"files given one by one", kPtt, "--report-dir " + Quote(run.ReportDir().string()) + " --tsv " +
+                                              Quote((run.InputDir() / "x.ds").string()),
+         0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        WriteFile(run.SettingsPath(), c.settings);
+        const auto r = RunCli("convert --settings " + Quote(run.SettingsPath().string()) + " " + c.args,
+                              run.Root() / "err.txt");
+        EXPECT_EQ(r.status, c.status) << r.out << r.err;
+        EXPECT_NE(r.err.find(c.errContains), std::string::npos) << r.err;
+    }
+    const std::string tsv = run.Report("12345.tsv");
+    EXPECT_EQ(std::count(tsv.begin(), tsv.end(), '\t'), 24);
+}
+
+TEST(Cli, VersionHelpAndPorts) {
+    TempDir dir;
+    EXPECT_EQ(RunCli("--version", dir / "e").out.rfind("Tessel 1.", 0), 0u);
+    const auto help = RunCli("--help", dir / "e");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("convert"), std::string::npos);
+    EXPECT_NE(help.out.find("listen"), std::string::npos);
+    EXPECT_EQ(RunCli("ports", dir / "e").status, 0);
+}
+
+}  // namespace
+}  // namespace tessel::test

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "msgenc/format_writer.h"
+#include "msgenc/message_encoder.h"
+#include "run_fixture.h"
+
+namespace tessel::test {
+namespace {
+
+using msgenc::FixMessage;
+using msgenc::LaterFix;
+
+constexpr std::uint32_t kTx = 1246863538;  // 2009-07-06 06:58:58
+
+// PTT 12345, declared by hand with a 30-minute interval: four fixes, the third not obtained.
+std::vector<std::uint8_t> FourFixMessage() {
+    FixMessage m;
+    m.format = 3;
+    m.length = 23;
+    m.longitude = -1118113;
+    m.latitude = 333842;
+    m.dayOfYear = 187;
+    m.hour = 6;
+    m.minute = 40;
+    m.laterFixes = {LaterFix{100, -50, 5, false}, LaterFix{0, 0, 0, true}, LaterFix{-200, 200, 12, false}};
+    auto bytes = msgenc::EncodeFixMessage(m);
+    bytes.insert(bytes.begin(), 0x5A);  // IDs below 32768 carry one byte more, which is dropped
+    return bytes;
+}
+
+const char* const kFourFixReport =
+    "2009.07.06,06:58:58,12345,1,Good,2009.07.06,06:40,111.8113W,33.3842N\r\n"
+    "2009.07.06,06:58:58,12345,2,Good,2009.07.06,06:05,111.8013W,33.3792N\r\n"
+    "2009.07.06,06:58:58,12345,3,Unavailable,2009.07.06,05:30,,\r\n"
+    "2009.07.06,06:58:58,12345,4,Good,2009.07.06,05:12,111.8313W,33.4042N\r\n";
+
+const char* const kManualPtt = "[PTTProperties]\nPTT12345=USER,Yes,12345,0000000,30,minutes,0,0\n";
+
+std::vector<std::string> DsFile(std::uint32_t pttId, const std::vector<std::vector<std::uint8_t>>& messages,
+                                std::uint32_t tx = kTx) {
+    std::vector<std::string> lines{msgenc::DsHeaderLine(pttId)};
+    for (const auto& m : messages) {
+        for (auto& line : msgenc::DsTransmissionLines(tx, m, false)) lines.push_back(std::move(line));
+        tx += 60;
+    }
+    return lines;
+}
+
+std::vector<std::string> SummaryTail(const std::vector<std::string>& summary, std::size_t n) {
+    return {summary.end() - static_cast<std::ptrdiff_t>(std::min(n, summary.size())), summary.end()};
+}
+
+TEST(FileRun, FourFixMessageClosedByTheEndOfTheFile) {
+    RunFixture run;
+    run.WriteSettings(kManualPtt);
+    run.WriteInput("a.ds", DsFile(12345, {FourFixMessage()}));
+    run.Run();
+    EXPECT_EQ(run.Report("12345.csv"), kFourFixReport);
+    EXPECT_EQ(run.view.summary, (std::vector<std::string>{
+                                    "Starting conversion...",
+                                    "Processing  " + (run.InputDir() / "a.ds").string(),
+                                    "Argos DS protocol, A1 format detected.",
+                                    "Conversion complete.",
+                                    "1 Transmissions examined.",
+                                    "1 Transmissions processed.",
+                                    "4 Fixes converted.",
+                                    "4 Fixes written to 12345.csv",
+                                }));
+    ASSERT_EQ(run.view.table.size(), 4u);
+    EXPECT_EQ(run.view.table[0].pttId, "12345");
+    EXPECT_EQ(run.view.table[1].txDate, "");  // later fixes of a message show no transmission
+    EXPECT_EQ(run.view.table[1].pttId, "");
+    EXPECT_EQ(run.view.panels[static_cast<int>(Panel::Status)], "Waiting for Start");
+    EXPECT_TRUE(run.view.buttons[static_cast<int>(ToolButton::Start)]);
+    EXPECT_FALSE(run.view.buttons[static_cast<int>(ToolButton::Stop)]);
+}
+
+TEST(FileRun, ReportVariants) {
+    struct Case {
+        const char* legend;
+        std::string settings;
+        int runs;
+        std::string file;
+        std::string content;
+        std::string lastSummary;
+    };
+    std::string tsv = kFourFixReport;
+    for (char& c : tsv) {
+        if (c == ',') c = '\t';
+    }
+    const Case cases[] = {
+        {"append twice doubles the lines", "", 2, "12345.csv", std::string(kFourFixReport) + kFourFixReport,
+         "4 Fixes written to 12345.csv"},
+        {"unique files carry the start time", "FileGen=Unique\n", 1, "12345_231205134501.csv", kFourFixReport,
+         "4 Fixes written to 12345_231205134501.csv"},
+        {"tab-separated", "FileType=TSV\n", 1, "12345.tsv", tsv, "4 Fixes written to 12345.tsv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        RunFixture run;
+        run.WriteSettings(c.settings + kManualPtt);
+        run.WriteInput("a.ds", DsFile(12345, {FourFixMessage()}));
+        for (int i = 0; i < c.runs; ++i) run.Run();
+        EXPECT_EQ(run.Report(c.file), c.content);
+        EXPECT_EQ(run.view.summary.back(), c.lastSummary);
+    }
+}
+
+TEST(FileRun, LockedMissingAndUnknownFiles) {
+    RunFixture run;
+    run.WriteSettings(kManualPtt);
+    run.WriteInput("1.ds", DsFile(12345, {FourFixMessage()}));
+    run.WriteInput("2.ds", DsFile(12345, {FourFixMessage()}));
+    run.WriteInput("3.txt", {"Dear diary,", "nothing here is a transmission."});
+    const int holder = ::open((run.InputDir() / "2.ds").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    run.Run();
+    ::close(holder);
+    const auto in = run.InputDir().string();
+    EXPECT_EQ(run.view.summary, (std::vector<std::string>{
+                                    "Starting conversion...",
+                                    "Processing  " + in + "/1.ds",
+                                    "Argos DS protocol, A1 format detected.",
+                                    "Processing  " + in + "/2.ds",
+                                    "Error: Input File in use by another program.",
+                                    "Processing  " + in + "/3.txt",
+                                    "No valid protocol detected.",
+                                    "Conversion complete.",
+                                    "1 Transmissions examined.",
+                                    "1 Transmissions processed.",
+                                    "4 Fixes converted.",
+                                    "4 Fixes written to 12345.csv",
+                                }));
+}
+
+TEST(FileRun, EmptyFolderCompletesAtOnce) {
+    RunFixture run;
+    run.WriteSettings();
+    run.Run();
+    EXPECT_EQ(run.view.summary, (std::vector<std::string>{"Starting conversion...", "Conversion complete.",
+                                                          "0 Transmissions examined.", "0 Transmissions processed.",
+                                                          "0 Fixes converted."}));
+}
+
+TEST(FileRun, ErrorReportsAreWrittenButNotCountedAsFixes) {
+    RunFixture run;
+    run.WriteSettings(kManualPtt);
+    auto report = msgenc::EncodeErrorReport(3, 7, kTx - 3600);
+    report.insert(report.begin(), 0x11);
+    std::vector<std::uint8_t> invalid(12, 0x80);
+    run.WriteInput("a.ds", DsFile(12345, {report, invalid}));
+    run.Run();
+    EXPECT_EQ(run.Report("12345.csv"),
+              "2009.07.06,06:58:58,12345,0,Err:003-007,2009.07.06,05:58:58,,\r\n"
+              "2009.07.06,06:59:58,12345,0,Invalid,,,,\r\n");
+    EXPECT_EQ(SummaryTail(run.view.summary, 3),
+              (std::vector<std::string>{"2 Transmissions examined.", "1 Transmissions processed.",
+                                        "0 Fixes converted."}));
+}
+
+TEST(FileRun, TableStopsAtCapacityWhileReportsGetEveryLine) {
+    RunFixture run;
+    run.WriteSettings("[PTTProperties]\nPTT40000=USER,Yes,40000,0000000,1,minutes,0,0\n");
+    FixMessage m;
+    m.format = 3;
+    m.length = 28;
+    m.dayOfYear = 187;
+    m.hour = 6;
+    m.minute = 50;
+    m.laterFixes.assign(5, LaterFix{1, 1, 0, false});
+    const auto message = msgenc::EncodeFixMessage(m);
+    std::vector<std::vector<std::uint8_t>> messages(4167, message);  // 25002 fixes
+    run.WriteInput("big.ds", DsFile(40000, messages));
+    run.Run();
+    EXPECT_EQ(run.view.table.size(), 20000u);
+    EXPECT_EQ(std::count(run.view.summary.begin(), run.view.summary.end(), "Display at max capacity."), 1);
+    const std::string report = run.Report("40000.csv");
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 25002);
+    EXPECT_EQ(run.view.summary.back(), "25002 Fixes written to 40000.csv");
+}
+
+TEST(FileRun, WriteErrorAbortsTheRun) {
+    RunFixture run;
+    run.WriteSettings(kManualPtt);
+    run.WriteInput("a.ds", DsFile(12345, {FourFixMessage()}));
+    std::filesystem::create_symlink("/dev/full", run.ReportDir() / "12345.csv");
+    run.Run();
+    EXPECT_EQ(SummaryTail(run.view.summary, 2),
+              (std::vector<std::string>{"Write error 28: No space left on device", "Processing aborted."}));
+    EXPECT_EQ(run.view.panels[static_cast<int>(Panel::Status)], "Waiting for Start");
+}
+
+TEST(FileRun, StopAbortsAtTheNextDeliveredLine) {
+    RunFixture run;
+    run.WriteSettings(kManualPtt);
+    run.WriteInput("a.ds", DsFile(12345, {FourFixMessage(), FourFixMessage(), FourFixMessage()}));
+    bool stopped = false;
+    run.Run([&](RunController& c) {
+        if (!stopped && c.Counters().examined == 1) {
+            stopped = true;
+            c.BtnStopClick();
+            EXPECT_FALSE(c.ButtonEnabled(ToolButton::Stop));
+        }
+    });
+    EXPECT_EQ(SummaryTail(run.view.summary, 5),
+              (std::vector<std::string>{"Processing aborted.", "1 Transmissions examined.",
+                                        "1 Transmissions processed.", "4 Fixes converted.",
+                                        "4 Fixes written to 12345.csv"}));
+    EXPECT_TRUE(run.view.buttons[static_cast<int>(ToolButton::Start)]);
+}
+
+TEST(FileRun, ProcessedFilesAreMovedOrReported) {
+    {
+        RunFixture run;
+        const auto done = run.Root() / "done";
+        std::filesystem::create_directories(done);
+        run.WriteSettings("[Options]\nMoveProcFiles=Yes\nProcFileFolder=" + done.string() + "/\n" + kManualPtt);
+        run.WriteInput("a.ds", DsFile(12345, {FourFixMessage()}));
+        WriteFile(done / "a.ds", "an older a.ds is replaced");
+        run.Run();
+        EXPECT_FALSE(std::filesystem::exists(run.InputDir() / "a.ds"));
+        EXPECT_TRUE(ReadFile(done / "a.ds").starts_with(msgenc::DsHeaderLine(12345) + "\r\n"));
+        EXPECT_TRUE(run.view.warnings.empty());
+    }
+    {
+        RunFixture run;
+        run.WriteSettings("[Options]\nMoveProcFiles=Yes\nProcFileFolder=" + (run.Root() / "missing").string() +
+                          "\n" + kManualPtt);
+        run.WriteInput("a.ds", DsFile(12345, {FourFixMessage()}));
+        run.Run();
+        EXPECT_TRUE(std::filesystem::exists(run.InputDir() / "a.ds"));
+        EXPECT_EQ(run.view.warnings, (std::vector<std::string>{"File " + (run.InputDir() / "a.ds").string() +
+                                                               " could not be moved after processing."}));
+        EXPECT_EQ(run.view.summary.back(), "4 Fixes written to 12345.csv");
+    }
+}
+
+TEST(FileRun, LinesOfTheNextFileNeverReachThePreviousReport) {
+    RunFixture run;
+    run.WriteSettings(std::string(kManualPtt) + "PTT23456=USER,Yes,23456,0000000,30,minutes,0,0\n");
+    run.WriteInput("1.ds", DsFile(12345, {FourFixMessage()}));
+    run.WriteInput("2.ds", DsFile(23456, {FourFixMessage()}));
+    run.Run();
+    EXPECT_EQ(run.Report("12345.csv"), kFourFixReport);
+    std::string other = kFourFixReport;
+    for (std::size_t at = other.find("12345"); at != std::string::npos; at = other.find("12345", at)) {
+        other.replace(at, 5, "23456");
+    }
+    EXPECT_EQ(run.Report("23456.csv"), other);
+}
+
+}  // namespace
+}  // namespace tessel::test

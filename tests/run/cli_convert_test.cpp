@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include "msgenc/format_writer.h"
 #include "msgenc/message_encoder.h"
 #include "run_fixture.h"
+#include "support/pty_pair.h"
 
 namespace tessel::test {
 namespace {
@@ -125,6 +127,54 @@ TEST(Cli, VersionHelpAndPorts) {
     EXPECT_NE(help.out.find("convert"), std::string::npos);
     EXPECT_NE(help.out.find("listen"), std::string::npos);
     EXPECT_EQ(RunCli("ports", dir / "e").status, 0);
+}
+
+}  // namespace
+}  // namespace tessel::test
+
+namespace tessel::test {
+namespace {
+
+TEST(CliListen, ConvertsReceiverLinesUntilInterrupted) {
+    RunFixture run;
+    run.WriteSettings("[PTTProperties]\nPTT123456=USER,Yes,123456,0000000,30,minutes,0,0\n");
+    PtyPair pty;
+    ASSERT_TRUE(pty.Valid());
+    const std::string command = std::string(TESSEL_CLI_PATH) + " listen --settings " +
+                                Quote(run.SettingsPath().string()) + " --device koru400 --port " +
+                                Quote(pty.SlavePath()) + " --rows > " + Quote((run.Root() / "out.txt").string()) +
+                                " 2>&1 & echo $!";
+    FILE* shell = ::popen(command.c_str(), "r");
+    ASSERT_NE(shell, nullptr);
+    int pid = 0;
+    ASSERT_EQ(std::fscanf(shell, "%d", &pid), 1);
+    ::pclose(shell);
+
+    msgenc::FixMessage m;
+    m.format = 1;
+    m.length = 15;
+    m.dayOfYear = 187;
+    m.hour = 6;
+    m.minute = 31;
+    m.laterFixes = {msgenc::LaterFix{-5, 5, 2, false}};
+    // Wait for the port to be opened before the receiver talks.
+    for (int i = 0; i < 200 && ReadFile(run.Root() / "out.txt").find("COM Port opened.") == std::string::npos; ++i) {
+        ::usleep(20000);
+    }
+    ASSERT_TRUE(pty.Send(msgenc::Koru400Line(1246863538, 123456, msgenc::EncodeFixMessage(m)) + "\r\n"));
+    for (int i = 0; i < 200 && run.Report("123456.csv").find('\n') == std::string::npos; ++i) ::usleep(20000);
+    ::kill(pid, SIGINT);
+    for (int i = 0; i < 200 && ::kill(pid, 0) == 0; ++i) ::usleep(20000);
+    EXPECT_NE(::kill(pid, 0), 0);  // it ended on Ctrl-C
+    EXPECT_EQ(ReadFile(run.Root() / "out.txt"),
+              "COM Port opened.\n"
+              "2009.07.06,06:58:58,123456,1,Good,2009.07.06,06:31,0.0000,0.0000\n"
+              ",,,2,Good,2009.07.06,06:02,0.0005W,0.0005N\n"
+              "COM port closed.\n"
+              "1 Transmissions examined.\n"
+              "1 Transmissions processed.\n"
+              "2 Fixes converted.\n"
+              "2 Fixes written to 123456.csv\n");
 }
 
 }  // namespace

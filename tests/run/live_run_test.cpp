@@ -160,6 +160,30 @@ TEST(LiveRun, ReceiverUnpluggedKeepsWhatItSentAndEndsTheRun) {
     EXPECT_EQ(live.Status(), "Waiting for Start");
 }
 
+TEST(LiveRun, StopWhileLinesArrive) {
+    LiveRun live("KORU-400");
+    std::atomic<bool> sending{true};
+    std::thread receiver([&] {
+        for (std::uint32_t i = 0; sending; ++i) {
+            live.pty.Send(msgenc::Koru400Line(kTx + 60 * i, 123456, Message(40, false)) + "\r\n");
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    ASSERT_TRUE(live.ServeUntil([&] { return live.controller.Counters().examined >= 5; }));
+    live.controller.BtnStopClick();
+    // Notifications posted before Stop still arrive; they find no port and change nothing.
+    const auto examined = live.controller.Counters().examined;
+    live.loop.Post({kSerialNotifyMessage, 0, 0});
+    live.ServeUntil([] { return true; });
+    sending = false;
+    receiver.join();
+    EXPECT_FALSE(live.controller.IsRunActive());
+    EXPECT_EQ(live.controller.Counters().examined, examined);
+    EXPECT_EQ(live.fixture.view.summary[live.fixture.view.summary.size() - 5], "COM port closed.");
+    const std::string report = live.fixture.Report("123456.csv");
+    EXPECT_EQ(static_cast<std::uint32_t>(std::count(report.begin(), report.end(), '\n')), 4 * examined);
+}
+
 TEST(LiveRun, PortThatDoesNotExist) {
     LiveRun live("KORUB", "/dev/tessel-no-such-port");
     EXPECT_FALSE(live.controller.IsRunActive());

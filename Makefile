@@ -2,9 +2,11 @@
 CMAKE_GEN   := -G Ninja
 RELEASE_DIR := build/release
 CHECK_DIR   := build/check
+FUZZ_DIR    := build/fuzz
+FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 
-.PHONY: all deps build demo check bench clean
+.PHONY: all deps build demo check fuzz bench clean
 
 all: build
 
@@ -12,18 +14,24 @@ deps:
 	@sh scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTESSEL_BUILD_TESTS=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 demo: build
 	@sh scripts/demo.sh $(RELEASE_DIR)
 
-# Sanitized build with warnings as errors; every test through ctest.
+# Sanitized build with warnings as errors; every test through ctest, then a short run of each
+# fuzz target.
 check: deps
 	cmake -S . -B $(CHECK_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
 	      -DTESSEL_SANITIZE=ON -DTESSEL_WERROR=ON -DTESSEL_BUILD_BENCH=OFF
 	cmake --build $(CHECK_DIR) -j $(JOBS)
 	cd $(CHECK_DIR) && ctest --output-on-failure -j $(JOBS)
+	@JOBS=$(JOBS) sh scripts/fuzz.sh $(FUZZ_DIR) 5
+
+# libFuzzer targets (clang, both sanitizers), each run for FUZZ_SECONDS.
+fuzz: deps
+	@JOBS=$(JOBS) sh scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 bench: build
 	@sh scripts/bench.sh $(RELEASE_DIR)

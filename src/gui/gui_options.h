@@ -1,0 +1,20 @@
+#pragma once
+// The command line of tessel-gui, read before the application object exists so that --help and
+// --version work without a display.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tessel::gui {
+
+struct GuiOptions {
+    QString settingsPath;    // empty: the default Tessel.ini
+    QString screenshotPath;  // non-empty: convert, save a picture of the window there, quit
+};
+
+// Nullopt after --help or --version has been printed, or on bad usage (`*exitCode` says which).
+// Qt's own options (-platform, ...) are left to the application object.
+std::optional<GuiOptions> ParseGuiOptions(const QStringList& arguments, int* exitCode);
+
+}  // namespace tessel::gui

@@ -1,0 +1,56 @@
+#include "gui/help_router.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+
+namespace tessel::gui {
+namespace {
+
+struct Topic {
+    int number;
+    const char* page;
+    const char* anchor;
+};
+
+constexpr Topic kTopics[] = {
+    {kHelpContents, "index.html", nullptr},
+    {kHelpDataSource, "data-source.html", "topic-1000"},
+    {kHelpReportProperties, "report-properties.html", "topic-1100"},
+    {kHelpPttProperties, "ptt-properties.html", "topic-1200"},
+    {kHelpProcessingOptions, "processing-options.html", "topic-2600"},
+};
+
+}  // namespace
+
+QString HelpDirectory() {
+    return HelpDirectory(QCoreApplication::applicationDirPath());
+}
+
+QString HelpDirectory(const QString& programDir) {
+    const QString installed = QDir(programDir).filePath(QStringLiteral("../" TESSEL_HELP_INSTALL_DIR));
+    for (const QString& dir : {installed, QStringLiteral(TESSEL_HELP_SOURCE_DIR)}) {
+        if (QFileInfo::exists(QDir(dir).filePath(QStringLiteral("index.html")))) return QDir::cleanPath(dir);
+    }
+    return {};
+}
+
+QUrl HelpTopicUrl(int topic) {
+    const QString dir = HelpDirectory();
+    if (dir.isEmpty()) return {};
+    const Topic* found = &kTopics[0];
+    for (const Topic& t : kTopics) {
+        if (t.number == topic) found = &t;
+    }
+    QUrl url = QUrl::fromLocalFile(QDir(dir).filePath(QString::fromLatin1(found->page)));
+    if (found->anchor) url.setFragment(QString::fromLatin1(found->anchor));
+    return url;
+}
+
+bool ShowHelpTopic(int topic) {
+    const QUrl url = HelpTopicUrl(topic);
+    return !url.isEmpty() && QDesktopServices::openUrl(url);
+}
+
+}  // namespace tessel::gui

@@ -1,0 +1,25 @@
+#pragma once
+// Help requests: the contents page or a dialog's topic number, opened from the HTML help pages
+// shipped with the program (installed under share/tessel/help, or the source tree's docs/help).
+
+#include <QString>
+#include <QUrl>
+
+namespace tessel::gui {
+
+inline constexpr int kHelpContents = 0;
+inline constexpr int kHelpDataSource = 1000;
+inline constexpr int kHelpReportProperties = 1100;
+inline constexpr int kHelpPttProperties = 1200;  // the PTT properties and Add/Edit PTT dialogs
+inline constexpr int kHelpProcessingOptions = 2600;
+
+// The folder holding index.html: <prefix>/share/tessel/help of a program installed in <prefix>/bin,
+// else the source tree's pages; empty when neither is there.
+QString HelpDirectory(const QString& programDir);
+QString HelpDirectory();
+// The page and anchor of a topic; an unknown topic gives the contents page. Empty without pages.
+QUrl HelpTopicUrl(int topic);
+// Opens the topic in the desktop's browser; false when there is nothing to open.
+bool ShowHelpTopic(int topic);
+
+}  // namespace tessel::gui

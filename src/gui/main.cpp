@@ -1,0 +1,65 @@
+// tessel-gui: start-up of the desktop program.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <exception>
+#include <memory>
+
+#include "core/registry/settings_store.h"
+#include "core/version.h"
+#include "gui/application_title.h"
+#include "gui/gui_options.h"
+#include "gui/splash_window.h"
+#include "gui/tessel_mutex.h"
+#include "gui/tform1.h"
+#include "gui/window_screenshot.h"
+
+namespace {
+
+int Run(QApplication& app, const tessel::gui::GuiOptions& options) {
+    using namespace tessel;
+    using namespace tessel::gui;
+
+    // Held until the process ends; marks a running copy for other programs.
+    const TesselMutex mutex;
+
+    SettingsStore settings(options.settingsPath.isEmpty()
+                               ? SettingsStore::DefaultPath()
+                               : std::filesystem::path(options.settingsPath.toLocal8Bit().toStdString()));
+
+    std::unique_ptr<SplashWindow> splash;
+    if (options.screenshotPath.isEmpty() && SplashSettingOn(settings)) {
+        splash = std::make_unique<SplashWindow>();
+        splash->show();
+        splash->repaint();
+        QTimer::singleShot(SplashWindow::kShowMs, &app, [&splash] { splash.reset(); });
+    }
+
+    TForm1 form(settings);
+    if (!options.screenshotPath.isEmpty()) return SaveRunScreenshot(form, options.screenshotPath) ? 0 : 1;
+    form.show();
+    return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    int exitCode = 0;
+    const auto options = tessel::gui::ParseGuiOptions(arguments, &exitCode);
+    if (!options) return exitCode;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tessel-gui"));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(tessel::gui::kApplicationTitle));
+    QApplication::setApplicationVersion(QString::fromStdString(tessel::VersionText()));
+    QApplication::setDesktopFileName(QStringLiteral("tessel"));
+    try {
+        return Run(app, *options);
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
+}

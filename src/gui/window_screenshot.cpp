@@ -1,0 +1,30 @@
+#include "gui/window_screenshot.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPixmap>
+#include <QTimer>
+
+#include "gui/tform1.h"
+
+namespace tessel::gui {
+
+bool SaveRunScreenshot(TForm1& form, const QString& path) {
+    form.show();
+    QApplication::processEvents();
+    if (form.Controller().ButtonEnabled(ToolButton::Start)) {
+        form.BtnStartClick();
+        QEventLoop wait;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+            if (!form.Controller().IsRunActive()) wait.quit();
+        });
+        poll.start(20);
+        if (form.Controller().IsRunActive()) wait.exec();
+    }
+    form.FlushTable();
+    QApplication::processEvents();
+    return form.grab().save(path);
+}
+
+}  // namespace tessel::gui

@@ -1,0 +1,14 @@
+#pragma once
+// A picture of the main window after a conversion with its settings, for the documentation.
+
+#include <QString>
+
+namespace tessel::gui {
+
+class TForm1;
+
+// Shows the window, runs a conversion when Start is enabled, waits for its end and saves the
+// window's picture. False when the picture could not be saved.
+bool SaveRunScreenshot(TForm1& form, const QString& path);
+
+}  // namespace tessel::gui

@@ -1,6 +1,5 @@
 #include "core/run/file_worker.h"
 
-#include "core/run/spin_wait.h"
 
 namespace tessel {
 
@@ -19,14 +18,12 @@ void FileWorker::Submit(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
-        pending_.fetch_add(1, std::memory_order_release);
     }
     wake_.notify_one();
 }
 
 void FileWorker::Execute() {
     for (;;) {
-        SpinFor(std::chrono::microseconds(50), [this] { return pending_.load(std::memory_order_acquire) != 0; });
         std::function<void()> job;
         {
             std::unique_lock lock(mutex_);
@@ -34,7 +31,6 @@ void FileWorker::Execute() {
             if (jobs_.empty()) return;  // terminating with nothing left to do
             job = std::move(jobs_.front());
             jobs_.pop_front();
-            pending_.fetch_sub(1, std::memory_order_relaxed);
         }
         job();
     }

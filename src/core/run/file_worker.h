@@ -1,9 +1,8 @@
 #pragma once
 // The thread that serves the files of one channel of a run (the input files, or the report
 // files) one request at a time. It outlives the files it serves, so that a run does not start a
-// thread per file; handing over a request costs no sleep when the two sides are busy.
+// thread per file.
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -28,7 +27,6 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
-    std::atomic<std::uint32_t> pending_{0};
     bool terminate_ = false;
     std::thread thread_;
 };

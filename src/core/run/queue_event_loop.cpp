@@ -1,13 +1,10 @@
 #include "core/run/queue_event_loop.h"
 
-#include "core/run/spin_wait.h"
-
 namespace tessel {
 
 void QueueEventLoop::Post(const Notification& notification) {
     std::lock_guard lock(mutex_);
     queue_.push_back(notification);
-    queued_.fetch_add(1, std::memory_order_release);
     changed_.notify_one();
 }
 
@@ -33,8 +30,6 @@ void QueueEventLoop::Run(const Handlers& handlers, const std::function<bool()>& 
         std::optional<Notification> next;
         bool timerFired = false;
         bool woken = false;
-        // A file worker usually answers within microseconds: spin before going to sleep.
-        SpinFor(std::chrono::microseconds(50), [this] { return queued_.load(std::memory_order_acquire) != 0; });
         {
             std::unique_lock lock(mutex_);
             auto ready = [this] { return !queue_.empty() || woken_; };
@@ -48,7 +43,6 @@ void QueueEventLoop::Run(const Handlers& handlers, const std::function<bool()>& 
             if (!queue_.empty()) {
                 next = queue_.front();
                 queue_.pop_front();
-                queued_.fetch_sub(1, std::memory_order_relaxed);
             } else if (timerDue_ && std::chrono::steady_clock::now() >= *timerDue_) {
                 timerDue_.reset();
                 timerFired = true;

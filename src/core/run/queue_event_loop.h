@@ -2,7 +2,6 @@
 // The run engine's own event loop for programs without a GUI toolkit: a queue of notifications
 // and one timer, served on the thread that calls Run.
 
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -36,7 +35,6 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Notification> queue_;
-    std::atomic<std::uint32_t> queued_{0};
     std::optional<std::chrono::steady_clock::time_point> timerDue_;
     bool woken_ = false;
 };

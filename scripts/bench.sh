@@ -34,6 +34,17 @@ echo "tessel convert: $seconds s, $(echo "scale=1; $bytes / 1000000 / $seconds" 
      "$(echo "scale=0; $rows / $seconds" | bc) rows/s, peak memory $peak KiB"
 echo "wc -l:          $wc_seconds s"
 
+# The same run in the desktop program, offscreen: it converts, pictures its window and quits.
+if [ -x "$build/src/gui/tessel-gui" ]; then
+    rm -rf "$corpus/reports"
+    mkdir -p "$corpus/reports"
+    start=$(date +%s.%N)
+    QT_QPA_PLATFORM=offscreen "$build/src/gui/tessel-gui" --settings "$corpus/Tessel.ini" \
+        --screenshot "$corpus/window.png" > /dev/null 2>&1
+    gui_seconds=$(echo "$(date +%s.%N) - $start" | bc)
+    echo "tessel-gui:     $gui_seconds s ($(echo "scale=2; $gui_seconds / $seconds" | bc) times tessel convert)"
+fi
+
 for b in "$build"/bench/*_bench; do
     [ -x "$b" ] && "$b"
 done

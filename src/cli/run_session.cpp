@@ -12,7 +12,9 @@ int RunSession(SettingsStore& settings, std::vector<std::string> files, bool pri
     QueueEventLoop loop;
     StopSignals signals([&loop] { loop.Wake(); });
     ConsoleView view(std::move(files), printRows);
-    RunController controller(settings, view, loop);
+    // Nothing to keep responsive here: the file requests are served on this thread.
+    RunController controller(
+        settings, view, loop, [] { return std::time(nullptr); }, FileWorker::Mode::CallerThread);
 
     controller.RefreshPanels();
     if (!controller.ButtonEnabled(ToolButton::Start)) {

@@ -3,9 +3,12 @@
 
 namespace tessel {
 
-FileWorker::FileWorker() : thread_([this] { Execute(); }) {}
+FileWorker::FileWorker(Mode mode) {
+    if (mode == Mode::OwnThread) thread_ = std::thread([this] { Execute(); });
+}
 
 FileWorker::~FileWorker() {
+    if (!thread_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
         terminate_ = true;
@@ -15,6 +18,10 @@ FileWorker::~FileWorker() {
 }
 
 void FileWorker::Submit(std::function<void()> job) {
+    if (!thread_.joinable()) {
+        job();
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));

@@ -39,13 +39,16 @@ std::string UniqueSuffix(std::time_t now) {
 
 }  // namespace
 
-RunController::RunController(SettingsStore& settings, RunView& view, EventLoop& loop, Clock clock)
+RunController::RunController(SettingsStore& settings, RunView& view, EventLoop& loop, Clock clock,
+                             FileWorker::Mode fileIo)
     : settings_(settings),
       view_(view),
       loop_(loop),
       clock_(std::move(clock)),
       registry_(settings, [this](std::string_view warning) { view_.ShowWarning(warning); }),
-      readers_(registry_, [this] { return static_cast<std::uint32_t>(clock_()); }) {}
+      readers_(registry_, [this] { return static_cast<std::uint32_t>(clock_()); }),
+      inputWorker_(fileIo),
+      reportWorker_(fileIo) {}
 
 RunController::~RunController() { ReleaseIo(); }
 

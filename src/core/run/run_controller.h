@@ -33,7 +33,9 @@ public:
     // How the last run ended, for front ends that report it (the command line's exit status).
     enum class Outcome { None, Running, Complete, Aborted, WriteFailed, PortFailed, Stopped, DeviceLost };
 
-    RunController(SettingsStore& settings, RunView& view, EventLoop& loop, Clock clock = [] { return std::time(nullptr); });
+    // `fileIo` says where the file requests are served (see FileWorker).
+    RunController(SettingsStore& settings, RunView& view, EventLoop& loop, Clock clock = [] { return std::time(nullptr); },
+                  FileWorker::Mode fileIo = FileWorker::Mode::OwnThread);
     ~RunController() override;
     RunController(const RunController&) = delete;
     RunController& operator=(const RunController&) = delete;

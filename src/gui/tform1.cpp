@@ -20,6 +20,10 @@
 #include "core/registry/settings_store.h"
 #include "gui/application_title.h"
 #include "gui/conv_data_model.h"
+#include "gui/dialogs/tform_proc_options.h"
+#include "gui/dialogs/tform_ptt_properties.h"
+#include "gui/dialogs/tform_report_dest.h"
+#include "gui/dialogs/tform_sel_data_src.h"
 #include "gui/dpi_scaling.h"
 #include "gui/help_router.h"
 #include "gui/tabout_box.h"
@@ -75,6 +79,7 @@ TForm1::TForm1(SettingsStore& settings, int dotsPerInch, QWidget* parent)
     : QMainWindow(parent),
       settings_(settings),
       dotsPerInch_(dotsPerInch > 0 ? dotsPerInch : ScreenDotsPerInch()),
+      dialogHooks_(DefaultDialogHooks()),
       warningBox_([this](const QString& text) { QMessageBox::warning(this, ApplicationTitle(), text); }),
       questionBox_([this](const QString& text) {
           return QMessageBox::question(this, ApplicationTitle(), text, QMessageBox::Yes | QMessageBox::No,
@@ -100,6 +105,7 @@ TForm1::TForm1(SettingsStore& settings, int dotsPerInch, QWidget* parent)
                        [this] { controller_->TimerComTimeoutTimer(); }});
     controller_ = std::make_unique<RunController>(settings_, *this, loop_);
     FormCreate();
+    dataSource_ = new TFormSelDataSrc(settings_, dialogHooks_, this);
 }
 
 TForm1::~TForm1() = default;
@@ -278,22 +284,46 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
 }
 
+void TForm1::SetDialogHooks(DialogHooks hooks) {
+    dialogHooks_ = std::move(hooks);
+    dataSource_->SetHooks(dialogHooks_);
+}
+
+void TForm1::SetFileList(const std::vector<std::string>& files) {
+    dataSource_->SetFileList(files);
+}
+
+std::vector<std::string> TForm1::FileList() const {
+    return dataSource_->FileList();
+}
+
+void TForm1::ClearFileList() {
+    dataSource_->ClearFileList();
+}
+
 void TForm1::BtnDataSourceClick() {
-    // The data source dialog (context 1000) is shown here once it exists.
+    dataSource_->SetTag(0);
+    dialogHooks_.execDialog(*dataSource_);
     controller_->RefreshPanels();
 }
 
 void TForm1::BtnProcOptionsClick() {
-    // The processing options dialog is created, shown modally and destroyed here.
+    TFormProcOptions dialog(settings_, dialogHooks_, this);
+    dialogHooks_.execDialog(dialog);
 }
 
 void TForm1::BtnReportPropertiesClick() {
-    // The report properties dialog is created, shown modally and destroyed here.
+    {
+        TFormReportDest dialog(settings_, dialogHooks_, this);
+        dialogHooks_.execDialog(dialog);
+    }
     controller_->RefreshPanels();
 }
 
 void TForm1::BtnPTTPropertiesClick() {
-    // The PTT properties dialog is shown here with controller_->Registry().
+    TFormPTTProperties dialog(settings_, dialogHooks_, this);
+    dialog.SetRegistry(&controller_->Registry());
+    dialogHooks_.execDialog(dialog);
 }
 
 void TForm1::BtnStartClick() {

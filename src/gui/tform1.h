@@ -12,6 +12,7 @@
 
 #include "core/run/run_controller.h"
 #include "core/run/run_view.h"
+#include "gui/dialogs/dialog_hooks.h"
 #include "gui/qt_event_loop.h"
 
 class QLabel;
@@ -26,6 +27,7 @@ class SettingsStore;
 namespace tessel::gui {
 
 class ConvDataModel;
+class TFormSelDataSrc;
 
 class TForm1 final : public QMainWindow, public RunView {
     Q_OBJECT
@@ -43,8 +45,12 @@ public:
     SettingsStore& Settings() { return settings_; }
     void SetWarningBox(WarningBox box) { warningBox_ = std::move(box); }
     void SetQuestionBox(QuestionBox box) { questionBox_ = std::move(box); }
-    // The data source dialog's list of user-chosen files.
-    void SetFileList(std::vector<std::string> files) { fileList_ = std::move(files); }
+    // The stock dialogs and message boxes of the settings dialogs; tests put their own answers in.
+    void SetDialogHooks(DialogHooks hooks);
+    // The data source dialog, made with the window and kept: its file list outlives each showing.
+    TFormSelDataSrc& DataSourceDialog() { return *dataSource_; }
+    // Fills the data source dialog's list of user-chosen files.
+    void SetFileList(const std::vector<std::string>& files);
     // Shows the rows that wait for the next batch at once.
     void FlushTable();
 
@@ -70,8 +76,8 @@ public:
     void ScrollTableToEnd() override;
     void ShowWarning(std::string_view text) override;
     bool AskYesNo(std::string_view text) override;
-    std::vector<std::string> FileList() const override { return fileList_; }
-    void ClearFileList() override { fileList_.clear(); }
+    std::vector<std::string> FileList() const override;
+    void ClearFileList() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -111,7 +117,8 @@ private:
     QTimer tableFlushTimer_;
     bool scrollToEnd_ = false;
 
-    std::vector<std::string> fileList_;
+    DialogHooks dialogHooks_;
+    TFormSelDataSrc* dataSource_ = nullptr;
     WarningBox warningBox_;
     QuestionBox questionBox_;
 

@@ -64,6 +64,22 @@ TEST(FixSchedule, TwoWindowsCloseBeforeTheirEnd) {
     EXPECT_EQ(Replay(image, At(2009, 3, 7, 12, 0), 0), (std::vector<std::uint32_t>{At(2009, 3, 7, 18, 0)}));
 }
 
+TEST(FixSchedule, SecondsCatchUpWithNowAndStopAtTheWindowEnd) {
+    const auto image = Image({msgenc::DailyPeriod(test::kSeconds, 7, 6 * 60, 12)});
+    EXPECT_EQ(Replay(image, At(2009, 3, 7, 17, 59, 40), 3),
+              (std::vector<std::uint32_t>{At(2009, 3, 7, 17, 59, 43), At(2009, 3, 7, 17, 59, 50),
+                                          At(2009, 3, 7, 17, 59, 57), At(2009, 3, 8, 6, 0)}));
+}
+
+TEST(FixSchedule, AReplayEndsPastItsHorizon) {
+    const auto image = Image({msgenc::DailyPeriod(test::kHours, 1)});
+    FixSchedule schedule;
+    EXPECT_EQ(schedule.Restart(At(2009, 3, 7, 10, 30), image, At(2009, 3, 7, 10, 59)), std::nullopt);
+    EXPECT_EQ(schedule.Restart(At(2009, 3, 7, 10, 30), image, At(2009, 3, 7, 12, 0)), At(2009, 3, 7, 11, 0));
+    EXPECT_EQ(schedule.NextFixTime(At(2009, 3, 7, 11, 0)), At(2009, 3, 7, 12, 0));
+    EXPECT_EQ(schedule.NextFixTime(At(2009, 3, 7, 12, 0)), std::nullopt);
+}
+
 TEST(FixSchedule, EveryOtherDay) {
     SchedulePeriod p = msgenc::DailyPeriod(test::kHours, 1, 12 * 60, 1);
     p.cycleDays = 2;
@@ -147,6 +163,15 @@ TEST(FixSchedule, FaultyImagesEndTheSchedule) {
     anchoredNoCycle.days = 10;
     SchedulePeriod thirteen = noCycle;
     thirteen.next = 13;
+    SchedulePeriod noLength = msgenc::DailyPeriod(test::kMinutes, 10);
+    noLength.days = 0;
+    noLength.next = 0;
+    // Closed windows every 48 days of a period that would end in 2149, after the last second.
+    SchedulePeriod pastTime = msgenc::DailyPeriod(test::kSeconds, 0);
+    pastTime.next = 0;
+    pastTime.days = 13360;
+    pastTime.cycleDays = 48;
+    pastTime.windows[0] = {50, 0, 0, 0};
 
     struct Case {
         const char* name;
@@ -160,6 +185,9 @@ TEST(FixSchedule, FaultyImagesEndTheSchedule) {
         {"a never-ending period without a cycle", {neverEndingNoCycle}},
         {"anchored periods without a cycle", std::vector<SchedulePeriod>(12, anchoredNoCycle)},
         {"next code 13 without a cycle", {thirteen}},
+        {"periods of no days in a loop", std::vector<SchedulePeriod>(12, noLength)},
+        {"a period of no days among periods without a cycle", {noCycle, noCycle, noLength, noCycle}},
+        {"a period that reaches past the last second", {pastTime}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,7 +16,7 @@
 #include "core/run/run_controller.h"
 #include "msgenc/format_writer.h"
 #include "msgenc/message_encoder.h"
-#include "run/run_fixture.h"
+#include "support/run_fixture.h"
 #include "support/temp_dir.h"
 
 namespace tessel::test {

@@ -384,5 +384,18 @@ TEST(PttInfo, LoadThenSaveRoundTripsAndLeavesOtherSections) {
     EXPECT_EQ(settings.warnings.size(), 1u);  // PTT9, on the first load only
 }
 
+TEST(PttInfo, SaveLeavesNoLineOfAKeyWrittenTwice) {
+    // Only the first line of a key is read; a save must not let the second one load again.
+    Settings settings("[PTTProperties]\nPTT1=USER,Yes,1,0000000,10,hours,0,0\nPTT2=USER,Yes,2,0000000,1,days,0,0\n"
+                      "ptt1=USER,No,5,0000000,20,hours,0,0\n");
+    TPTTInfo registry = settings.Registry();
+    ASSERT_EQ(registry.Count(), 2u);
+    registry.Save();
+    EXPECT_EQ(test::ReadFile(settings.path),
+              "[PTTProperties]\nPTT1=USER,Yes,1,0000000,10,hours,0,0\nPTT2=USER,Yes,2,0000000,1,days,0,0\n");
+    registry.Load();
+    EXPECT_EQ(registry.Count(), 2u);
+}
+
 }  // namespace
 }  // namespace tessel

@@ -6,7 +6,7 @@
 
 #include "msgenc/format_writer.h"
 #include "msgenc/message_encoder.h"
-#include "run_fixture.h"
+#include "support/run_fixture.h"
 
 namespace tessel::test {
 namespace {

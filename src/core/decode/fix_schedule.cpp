@@ -24,6 +24,8 @@ constexpr unsigned kNextNeverEnds = 15;
 constexpr unsigned kLastRecord = 11;
 constexpr std::uint32_t kSecondsPerDay = 86400;
 constexpr std::uint32_t kUnitSeconds[4] = {1, 60, 3600, 86400};
+// Time ends where the seconds count ends (2106): a schedule that gets there ends.
+constexpr std::uint64_t kLastSecond = 0xFFFFFFFFu;
 
 // Bounds that keep a faulty image from stepping without end.
 constexpr unsigned kChainSteps = 13;  // a chain of 12 records repeats by then
@@ -83,8 +85,10 @@ unsigned NextAnchored(const PttParameterImage& image, unsigned q) {
 
 }  // namespace
 
-std::optional<std::uint32_t> FixSchedule::Restart(std::uint32_t t, const PttParameterImage& image) {
+std::optional<std::uint32_t> FixSchedule::Restart(std::uint32_t t, const PttParameterImage& image,
+                                                  std::uint32_t horizon) {
     image_ = &image;
+    horizon_ = horizon;
     period_ = previousPeriod_ = 0;
     window_ = 0;
     cycle_ = 0;
@@ -107,6 +111,7 @@ std::optional<std::uint32_t> FixSchedule::Restart(std::uint32_t t, const PttPara
 std::optional<std::uint32_t> FixSchedule::NextFixTime(std::uint32_t t) {
     if (ended_ || image_ == nullptr || Record(*image_, period_).Next() == kNextEnds) return Result(Step::kEnded);
     SetNow(t);
+    if (candidate_ + std::uint64_t{interval_} > kLastSecond) return Result(Step::kEnded);
     candidate_ += interval_;
     return Result(Normalise());
 }
@@ -148,17 +153,49 @@ const CalendarTime& FixSchedule::NowCalendar() {
 }
 
 // Moves candidate onto the first fix time after now, passing closed windows and ended periods.
+//
+// A state that comes back can only repeat until the step bound ends the schedule, so it ends at
+// once: a candidate that an interval of 0 never moves, or a run of period changes that returns to
+// a period with the same days (periods of no days in a loop), checked at powers of two. Steps of
+// one interval inside a window are taken together, and counted one by one against the bound.
 FixSchedule::Step FixSchedule::Normalise() {
+    struct PeriodState {
+        std::uint8_t period;
+        std::uint16_t startDay;
+        std::uint16_t endDay;
+        bool operator==(const PeriodState&) const = default;
+    };
+    std::optional<PeriodState> mark;
+    std::uint32_t advances = 0;
     for (std::uint32_t steps = 0; steps < kNormaliseSteps; ++steps) {
-        if (candidate_ >= std::uint64_t{periodEndDay_} * kSecondsPerDay) {
+        if (candidate_ > horizon_) return Step::kEnded;
+        const std::uint64_t periodEnd = std::uint64_t{periodEndDay_} * kSecondsPerDay;
+        if (candidate_ >= periodEnd) {
             if (AdvancePeriod() == Step::kEnded) return Step::kEnded;
             ResetWindow();
+            if (windowPastTime_) return Step::kEnded;
             candidate_ = windowStart_;
-        } else if (candidate_ >= windowEnd_) {
+            const PeriodState state{period_, periodStartDay_, periodEndDay_};
+            if (state == mark) return Step::kEnded;
+            ++advances;
+            if ((advances & (advances - 1)) == 0) mark = state;
+            continue;
+        }
+        mark.reset();
+        advances = 0;
+        if (candidate_ >= windowEnd_) {
             NextWindow();
+            if (windowPastTime_) return Step::kEnded;
             candidate_ = windowStart_;
         } else if (candidate_ <= now_) {
-            candidate_ += interval_;
+            if (interval_ == 0) return Step::kEnded;
+            // The steps up to the first time after now, or to the window's or the period's end.
+            const std::uint64_t target = std::min({std::uint64_t{now_} + 1, std::uint64_t{windowEnd_}, periodEnd});
+            const std::uint64_t count = (target - candidate_ + interval_ - 1) / interval_;
+            const std::uint64_t next = candidate_ + count * interval_;
+            if (count > kNormaliseSteps - steps || next > kLastSecond) return Step::kEnded;
+            steps += static_cast<std::uint32_t>(count - 1);
+            candidate_ = static_cast<std::uint32_t>(next);
         } else {
             return Step::kFix;
         }
@@ -291,8 +328,11 @@ void FixSchedule::SetWindow() {
         hours = 0;
     }
     const std::uint32_t dayNumber = std::uint32_t{cycle_} * record.CycleDays() + (day - 1) + periodStartDay_;
-    windowStart_ = dayNumber * kSecondsPerDay + 60u * record.WindowStart(window_);
-    windowEnd_ = windowStart_ + 3600u * hours;
+    const std::uint64_t start = std::uint64_t{dayNumber} * kSecondsPerDay + 60u * record.WindowStart(window_);
+    // A window past the last second never opens; one that reaches it is cut there.
+    windowPastTime_ = start > kLastSecond;
+    windowStart_ = static_cast<std::uint32_t>(std::min(start, kLastSecond));
+    windowEnd_ = static_cast<std::uint32_t>(std::min(start + 3600u * hours, kLastSecond));
     interval_ = record.WindowInterval(window_) * kUnitSeconds[record.Unit()];
 }
 

@@ -69,7 +69,13 @@ void TPTTInfo::Load() {
 }
 
 void TPTTInfo::Save() {
-    for (const auto& key : settings_.KeyNames(kSection)) settings_.DeleteKey(kSection, key);
+    // A delete takes the first line of a key; a key written twice by hand has a second line that
+    // would load again, so the section is emptied until no key is left (or a write fails).
+    for (bool deleting = true; deleting;) {
+        const auto keys = settings_.KeyNames(kSection);
+        deleting = !keys.empty();
+        for (const auto& key : keys) deleting = settings_.DeleteKey(kSection, key) && deleting;
+    }
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const TPTTRecord& r = *records_[i];
         PttEntry e;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "core/run/file_status.h"
+#include "core/run/line_splitter.h"
 
 namespace tessel {
 namespace {
@@ -171,17 +172,7 @@ void TFileThread::Position(MoveMethod move) {
 }
 
 bool TFileThread::ConsumeBuffered() {
-    while (bufferPos_ < bufferEnd_) {
-        const char c = buffer_[bufferPos_++];
-        if (c == '\n') {
-            if (!line_.empty()) return true;  // empty lines are never delivered
-            continue;
-        }
-        if (c == '\r') continue;
-        line_.push_back(c);
-        if (line_.size() == kMaxLine) return true;
-    }
-    return false;
+    return ContinueLine({buffer_.data(), bufferEnd_}, bufferPos_, line_);
 }
 
 std::uint16_t TFileThread::ReadLine() {

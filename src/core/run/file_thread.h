@@ -4,11 +4,10 @@
 // the request is done. One request at a time: a request while busy is refused, and a delivered
 // line keeps the file busy until it has been taken.
 //
-// Lines: a line feed ends a line, carriage returns vanish wherever they stand, empty lines are
-// never delivered, and a line is cut after 512 characters (the rest follows as the next line).
-// Reading goes through a buffer; the logical position is always right behind the last consumed
-// byte, so FILE_CURRENT continues there and FILE_BEGIN starts again at the first line. A line that
-// is already complete in the buffer is delivered without a trip to the worker.
+// Lines follow the rules of core/run/line_splitter.h. Reading goes through a buffer; the logical
+// position is always right behind the last consumed byte, so FILE_CURRENT continues there and
+// FILE_BEGIN starts again at the first line. A line that is already complete in the buffer is
+// delivered without a trip to the worker.
 //
 // Writing: a block of lines is written whole or, when the disk refuses part of it, cut back to
 // its last complete line, so that a report never holds a broken line.
@@ -30,8 +29,6 @@ enum class CreationDisposition { OpenExisting, OpenAlways };
 
 class TFileThread {
 public:
-    static constexpr std::size_t kMaxLine = 512;
-
     TFileThread(std::string path, FileWorker& worker, NotificationPoster& poster, bool keepOpen,
                 CreationDisposition disposition, FileAccess access, std::uint16_t channel);
     // Waits for a request in hand to finish, then closes the file.

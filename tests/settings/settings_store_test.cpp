@@ -162,3 +162,40 @@ TEST(SettingsStore, OverridesAreReadButNeverWritten) {
 
 }  // namespace
 }  // namespace tessel
+
+namespace tessel {
+namespace {
+
+TEST(SettingsStore, ReplaceSectionWritesOnceWhatDeletingAndWritingEachKeyWould) {
+    struct Case {
+        const char* legend;
+        std::string before;
+        std::vector<std::pair<std::string, std::string>> entries;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"keys out, comments stay, new keys after the last text", "[P]\nA=1\n; note\nB=2\n\n[Q]\nC=3\n",
+         {{"X", "9"}, {"Y", "8"}}, "[P]\n; note\nX=9\nY=8\n\n[Q]\nC=3\n"},
+        {"a key written twice keeps its first place and its last value", "[P]\nA=1\n",
+         {{"K", "1"}, {"L", "2"}, {"k", "3"}}, "[P]\nk=3\nL=2\n"},
+        {"a key repeated by hand goes entirely", "[P]\nA=1\na=2\n", {}, "[P]\n"},
+        {"a missing section is added", "[Q]\nC=3\n", {{"X", "9"}}, "[Q]\nC=3\n[P]\nX=9\n"},
+        {"nothing to write and no section: the file stays", "[Q]\nC=3\n", {}, "[Q]\nC=3\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        test::TempDir dir;
+        test::WriteFile(dir / "Tessel.ini", c.before);
+        SettingsStore store(dir / "Tessel.ini");
+        EXPECT_TRUE(store.ReplaceSection("P", c.entries));
+        EXPECT_EQ(test::ReadFile(dir / "Tessel.ini"), c.after);
+    }
+    test::TempDir dir;
+    test::WriteFile(dir / "Tessel.ini", "[P]\nA=1\n");
+    SettingsStore store(dir / "Tessel.ini");
+    EXPECT_FALSE(store.ReplaceSection("P", {{"X", "line\nbreak"}}));
+    EXPECT_EQ(test::ReadFile(dir / "Tessel.ini"), "[P]\nA=1\n");
+}
+
+}  // namespace
+}  // namespace tessel

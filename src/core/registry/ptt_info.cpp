@@ -69,13 +69,9 @@ void TPTTInfo::Load() {
 }
 
 void TPTTInfo::Save() {
-    // A delete takes the first line of a key; a key written twice by hand has a second line that
-    // would load again, so the section is emptied until no key is left (or a write fails).
-    for (bool deleting = true; deleting;) {
-        const auto keys = settings_.KeyNames(kSection);
-        deleting = !keys.empty();
-        for (const auto& key : keys) deleting = settings_.DeleteKey(kSection, key) && deleting;
-    }
+    // The whole section in one write: every key line goes (also a key written twice by hand, whose
+    // second line would otherwise load again), then the records in list order.
+    std::vector<std::pair<std::string, std::string>> entries;
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const TPTTRecord& r = *records_[i];
         PttEntry e;
@@ -88,8 +84,16 @@ void TPTTInfo::Save() {
         e.encryptionType = EncryptionType(i);
         e.seed = Seed(i);
         e.schedulerStartTime = r.schedulerStartTime;
-        settings_.WriteString(kSection, "PTT" + ImageText(r.image, ppf::kPttIdOffset), WritePttEntry(e));
+        std::string key = "PTT" + ImageText(r.image, ppf::kPttIdOffset);
+        std::string value = WritePttEntry(e);
+        // A record the settings file cannot hold (a line break in its path) is left out, as a
+        // refused write would leave it.
+        if (value.find_first_of("\r\n") != std::string::npos || key.find_first_of("\r\n=") != std::string::npos) {
+            continue;
+        }
+        entries.emplace_back(std::move(key), std::move(value));
     }
+    settings_.ReplaceSection(kSection, entries);
 }
 
 bool TPTTInfo::Add(std::string_view source, bool process, std::int32_t pttId, std::uint32_t hexId,

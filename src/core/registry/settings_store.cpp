@@ -1,5 +1,6 @@
 #include "core/registry/settings_store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -182,12 +183,14 @@ std::vector<std::string> SettingsStore::KeyNames(std::string_view section) const
     return names;
 }
 
-bool SettingsStore::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+bool SettingsStore::Acceptable(std::string_view section, std::string_view key, std::string_view value) {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
-    if (section.empty() || key.empty() || section.find(']') != std::string_view::npos ||
-        key.find('=') != std::string_view::npos || key.front() == ';' || key.front() == '[') {
-        return false;
-    }
+    return !section.empty() && !key.empty() && section.find(']') == std::string_view::npos &&
+           key.find('=') == std::string_view::npos && key.front() != ';' && key.front() != '[';
+}
+
+bool SettingsStore::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    if (!Acceptable(section, key, value)) return false;
     std::vector<Line> lines = Lines();
     std::string raw = std::string(key) + "=" + std::string(value);
     const auto sectionLine = FindSection(lines, section);
@@ -219,6 +222,46 @@ bool SettingsStore::DeleteKey(std::string_view section, std::string_view key) {
     const auto keyLine = FindKey(lines, FindSection(lines, section), key);
     if (keyLine < 0) return true;
     lines.erase(lines.begin() + keyLine);
+    return Commit(std::move(lines));
+}
+
+bool SettingsStore::ReplaceSection(std::string_view section,
+                                   const std::vector<std::pair<std::string, std::string>>& entries) {
+    for (const auto& [key, value] : entries) {
+        if (!Acceptable(section, key, value)) return false;
+    }
+    std::vector<Line> lines = Lines();
+    auto sectionLine = FindSection(lines, section);
+    if (sectionLine < 0) {
+        if (entries.empty()) return true;
+        lines.push_back(ParseLine("[" + std::string(section) + "]"));
+        sectionLine = static_cast<std::ptrdiff_t>(lines.size()) - 1;
+    }
+    // Out with every key line of the section; new keys go after its last remaining text.
+    std::size_t end = static_cast<std::size_t>(sectionLine) + 1;
+    while (end < lines.size() && !lines[end].isSection) {
+        if (lines[end].isKey) {
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(end));
+        } else {
+            ++end;
+        }
+    }
+    std::size_t insertAt = static_cast<std::size_t>(sectionLine) + 1;
+    for (std::size_t i = insertAt; i < end; ++i) {
+        if (!Trim(lines[i].raw).empty()) insertAt = i + 1;
+    }
+    std::vector<Line> keys;
+    for (const auto& [key, value] : entries) {
+        Line line = ParseLine(key + "=" + value);
+        auto same = std::find_if(keys.begin(), keys.end(), [&](const Line& k) { return SameName(k.key, key); });
+        if (same != keys.end()) {
+            *same = std::move(line);
+        } else {
+            keys.push_back(std::move(line));
+        }
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::make_move_iterator(keys.begin()),
+                 std::make_move_iterator(keys.end()));
     return Commit(std::move(lines));
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace tessel {
@@ -37,6 +38,11 @@ public:
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInt(std::string_view section, std::string_view key, std::int64_t value);
     bool DeleteKey(std::string_view section, std::string_view key);
+    // Every key of the section replaced by these, in one write: as deleting each key and then
+    // writing the pairs in order (a key written twice keeps its first place and its last value),
+    // comments and blank lines staying where they are. False, and nothing written, when a pair
+    // is refused.
+    bool ReplaceSection(std::string_view section, const std::vector<std::pair<std::string, std::string>>& entries);
 
 private:
     struct Line {
@@ -64,6 +70,7 @@ private:
     // Index of the first key of that name in the section starting at `sectionLine`, or -1.
     std::ptrdiff_t FindKey(const std::vector<Line>& lines, std::ptrdiff_t sectionLine, std::string_view key) const;
     bool Commit(std::vector<Line> lines);
+    static bool Acceptable(std::string_view section, std::string_view key, std::string_view value);
     Stamp CurrentStamp() const;
 
     struct Override {

@@ -192,6 +192,8 @@ TEST(TFIO, WritesAppendWholeLines) {
     ASSERT_TRUE(full.WriteText("x", MoveMethod::End));
     EXPECT_EQ(Status(inbox.Next()), ENOSPC);
     EXPECT_EQ(SystemErrorText(ENOSPC), "28: No space left on device");
+    EXPECT_EQ(SystemErrorText(kStatusInUse),
+              "32: The process cannot access the file because it is being used by another process.");
 }
 
 }  // namespace

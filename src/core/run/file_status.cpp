@@ -16,8 +16,12 @@ std::uint16_t OpenErrorStatus(int error) {
 }
 
 std::string SystemErrorText(int code) {
+    // 32 is the status of a file another program holds, not errno's EPIPE.
+    const char* message = code == kStatusInUse
+                              ? "The process cannot access the file because it is being used by another process."
+                              : std::strerror(code);
     char text[320];
-    std::snprintf(text, sizeof text, "%d: %s", code, std::strerror(code));
+    std::snprintf(text, sizeof text, "%d: %s", code, message);
     return text;
 }
 

@@ -10,57 +10,12 @@
 #include <thread>
 
 #include "fault_support.h"
-#include "support/pty_pair.h"
-#include "support/run_fixture.h"
+#include "support/live_run_fixture.h"
 
 namespace tessel::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A KORU B live run on a pseudo-terminal; the test plays the receiver on the master side.
-class GarbledReceiver {
-public:
-    GarbledReceiver() {
-        fixture.WriteSettings(kPtt12345);
-        settings.SetOverride("DataSource", "Device", "KORUB");
-        settings.SetOverride("DataSource", "ComPort", pty.SlavePath());
-        ticker = std::thread([this] {
-            while (!quit) {
-                std::this_thread::sleep_for(20ms);
-                loop.Wake();
-            }
-        });
-        controller.RefreshPanels();
-        controller.BtnStartClick();
-    }
-    ~GarbledReceiver() {
-        quit = true;
-        ticker.join();
-    }
-
-    // Serves the run until `until` holds; false when 60 s pass first.
-    bool ServeUntil(const std::function<bool()>& until) {
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        bool timedOut = false;
-        QueueEventLoop::Handlers handlers;
-        handlers.notify = [&](const Notification& n) { controller.HandleNotification(n); };
-        handlers.timer = [&] { controller.TimerComTimeoutTimer(); };
-        loop.Run(handlers, [&] {
-            timedOut = std::chrono::steady_clock::now() > deadline;
-            return timedOut || until() || !controller.IsRunActive();
-        });
-        return !timedOut;
-    }
-
-    RunFixture fixture;
-    PtyPair pty;
-    SettingsStore settings{fixture.SettingsPath()};
-    QueueEventLoop loop;
-    RunController controller{settings, fixture.view, loop, [] { return kRunStart; }};
-    std::atomic<bool> quit{false};
-    std::thread ticker;
-};
 
 std::string Noise(std::size_t size, std::uint32_t seed) {
     std::mt19937 random(seed);
@@ -74,7 +29,7 @@ std::string Noise(std::size_t size, std::uint32_t seed) {
 }
 
 TEST(ReceiverFaults, NoiseAtTheWrongBaudRateThenAGoodTransmission) {
-    GarbledReceiver live;
+    LiveRunFixture live("KORUB", kPtt12345);
     ASSERT_TRUE(live.pty.Valid());
     // The master side blocks while the port's buffer is full, so the receiver sends from a thread.
     std::thread receiver([&] {
@@ -84,7 +39,8 @@ TEST(ReceiverFaults, NoiseAtTheWrongBaudRateThenAGoodTransmission) {
         for (const auto& row : msgenc::KoruBRows(FourFixMessage(12345))) good += row + "\r\n";
         ASSERT_TRUE(live.pty.Send(good));
     });
-    const bool served = live.ServeUntil([&] { return live.controller.Counters().fixesConverted >= 4; });
+    const bool served =
+        live.ServeUntil([&] { return live.controller.Counters().fixesConverted >= 4; }, std::chrono::seconds(60));
     receiver.join();
     ASSERT_TRUE(served);
     EXPECT_TRUE(live.controller.IsRunActive());

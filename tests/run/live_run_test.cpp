@@ -6,7 +6,7 @@
 
 #include "msgenc/format_writer.h"
 #include "msgenc/message_encoder.h"
-#include "support/pty_pair.h"
+#include "support/live_run_fixture.h"
 #include "support/run_fixture.h"
 
 namespace tessel::test {
@@ -38,59 +38,12 @@ std::vector<std::string> KoruBTransmission(std::uint32_t tx, std::uint8_t minute
     return lines;
 }
 
-// A live run on a pseudo-terminal: the test plays the receiver on the master side.
-class LiveRun {
-public:
-    explicit LiveRun(const std::string& device, const std::string& portOverride = "") {
-        fixture.WriteSettings("[PTTProperties]\nPTT12345=USER,Yes,12345,0000000,30,minutes,0,0\n"
-                              "PTT123456=USER,Yes,123456,0000000,30,minutes,0,0\n");
-        settings.SetOverride("DataSource", "Device", device);
-        settings.SetOverride("DataSource", "ComPort", portOverride.empty() ? pty.SlavePath() : portOverride);
-        ticker = std::thread([this] {
-            while (!quit) {
-                std::this_thread::sleep_for(20ms);
-                loop.Wake();
-            }
-        });
-        controller.RefreshPanels();
-        controller.BtnStartClick();
-    }
-    ~LiveRun() {
-        quit = true;
-        ticker.join();
-    }
-
-    void Send(const std::vector<std::string>& lines) {
-        for (const auto& line : lines) ASSERT_TRUE(pty.Send(line + "\r\n"));
-    }
-
-    // Serves the run until `until` holds (or the run ends); false after 20 s.
-    bool ServeUntil(const std::function<bool()>& until) {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        bool timedOut = false;
-        QueueEventLoop::Handlers handlers;
-        handlers.notify = [&](const Notification& n) { controller.HandleNotification(n); };
-        handlers.timer = [&] { controller.TimerComTimeoutTimer(); };
-        loop.Run(handlers, [&] {
-            timedOut = std::chrono::steady_clock::now() > deadline;
-            return timedOut || until() || !controller.IsRunActive();
-        });
-        return !timedOut;
-    }
-
-    std::string Status() const { return fixture.view.panels[static_cast<int>(Panel::Status)]; }
-
-    RunFixture fixture;
-    PtyPair pty;
-    SettingsStore settings{fixture.SettingsPath()};
-    QueueEventLoop loop;
-    RunController controller{settings, fixture.view, loop, [] { return kRunStart; }};
-    std::atomic<bool> quit{false};
-    std::thread ticker;
-};
+constexpr const char* kPtts =
+    "[PTTProperties]\nPTT12345=USER,Yes,12345,0000000,30,minutes,0,0\n"
+    "PTT123456=USER,Yes,123456,0000000,30,minutes,0,0\n";
 
 TEST(LiveRun, KoruBTransmissionIsClosedByTheSilenceOrTheNextHeader) {
-    LiveRun live("KORUB");
+    LiveRunFixture live("KORUB", kPtts);
     ASSERT_TRUE(live.pty.Valid());
     EXPECT_EQ(live.Status(), "Listening for Uplink data...");
     EXPECT_EQ(live.fixture.view.summary, (std::vector<std::string>{"COM Port opened."}));
@@ -130,7 +83,7 @@ TEST(LiveRun, KoruBTransmissionIsClosedByTheSilenceOrTheNextHeader) {
 }
 
 TEST(LiveRun, Koru400LinesAreProcessedAsTheyArrive) {
-    LiveRun live("KORU-400");
+    LiveRunFixture live("KORU-400", kPtts);
     live.Send({msgenc::Koru400Line(kTx, 123456, Message(40, false), true)});
     ASSERT_TRUE(live.ServeUntil([&] { return live.controller.Counters().fixesConverted == 4; }));
     live.Send({msgenc::Koru400Line(kTx + 60, 123456, Message(41, false))});
@@ -144,7 +97,7 @@ TEST(LiveRun, Koru400LinesAreProcessedAsTheyArrive) {
 }
 
 TEST(LiveRun, ReceiverUnpluggedKeepsWhatItSentAndEndsTheRun) {
-    LiveRun live("KORUB");
+    LiveRunFixture live("KORUB", kPtts);
     live.Send(KoruBTransmission(kTx, 40));
     ASSERT_TRUE(live.ServeUntil([&] { return live.fixture.view.colour == StatusColour::Lime; }));
     std::this_thread::sleep_for(100ms);  // the last rows are on their way
@@ -161,7 +114,7 @@ TEST(LiveRun, ReceiverUnpluggedKeepsWhatItSentAndEndsTheRun) {
 }
 
 TEST(LiveRun, StopWhileLinesArrive) {
-    LiveRun live("KORU-400");
+    LiveRunFixture live("KORU-400", kPtts);
     std::atomic<bool> sending{true};
     std::thread receiver([&] {
         for (std::uint32_t i = 0; sending; ++i) {
@@ -185,7 +138,7 @@ TEST(LiveRun, StopWhileLinesArrive) {
 }
 
 TEST(LiveRun, PortThatDoesNotExist) {
-    LiveRun live("KORUB", "/dev/tessel-no-such-port");
+    LiveRunFixture live("KORUB", kPtts, "/dev/tessel-no-such-port");
     EXPECT_FALSE(live.controller.IsRunActive());
     EXPECT_EQ(live.fixture.view.warnings, (std::vector<std::string>{"The specified COM port could not be opened"}));
     EXPECT_TRUE(live.fixture.view.summary.empty());

@@ -251,9 +251,10 @@ bool SettingsStore::ReplaceSection(std::string_view section,
         if (!Trim(lines[i].raw).empty()) insertAt = i + 1;
     }
     std::vector<Line> keys;
-    for (const auto& [key, value] : entries) {
-        Line line = ParseLine(key + "=" + value);
-        auto same = std::find_if(keys.begin(), keys.end(), [&](const Line& k) { return SameName(k.key, key); });
+    for (const auto& entry : entries) {
+        Line line = ParseLine(entry.first + "=" + entry.second);
+        auto same =
+            std::find_if(keys.begin(), keys.end(), [&](const Line& k) { return SameName(k.key, entry.first); });
         if (same != keys.end()) {
             *same = std::move(line);
         } else {

@@ -100,7 +100,10 @@ TEST(LiveRun, ReceiverUnpluggedKeepsWhatItSentAndEndsTheRun) {
     LiveRunFixture live("KORUB", kPtts);
     live.Send(KoruBTransmission(kTx, 40));
     ASSERT_TRUE(live.ServeUntil([&] { return live.fixture.view.colour == StatusColour::Lime; }));
-    std::this_thread::sleep_for(100ms);  // the last rows are on their way
+    // Let the last rows arrive and be parsed (the transmission stays held: no silence yet).
+    const auto settled = std::chrono::steady_clock::now() + 500ms;
+    ASSERT_TRUE(live.ServeUntil([&] { return std::chrono::steady_clock::now() > settled; }));
+    EXPECT_EQ(live.controller.Counters().examined, 0u);
     live.pty.CloseMaster();
     ASSERT_TRUE(live.ServeUntil([] { return false; }));
     EXPECT_FALSE(live.controller.IsRunActive());

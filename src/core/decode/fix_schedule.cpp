@@ -155,14 +155,16 @@ const CalendarTime& FixSchedule::NowCalendar() {
 // Moves candidate onto the first fix time after now, passing closed windows and ended periods.
 //
 // A state that comes back can only repeat until the step bound ends the schedule, so it ends at
-// once: a candidate that an interval of 0 never moves, or a run of period changes that returns to
-// a period with the same days (periods of no days in a loop), checked at powers of two. Steps of
-// one interval inside a window are taken together, and counted one by one against the bound.
+// once: a candidate that an interval of 0 never moves, or a period change that returns to the
+// same period, days and candidate as an earlier one (checked at powers of two), such as periods of
+// no days in a loop, or a period that its own catch-up steps leave again for itself. Steps of one
+// interval inside a window are taken together, and counted one by one against the bound.
 FixSchedule::Step FixSchedule::Normalise() {
     struct PeriodState {
         std::uint8_t period;
         std::uint16_t startDay;
         std::uint16_t endDay;
+        std::uint32_t candidate;
         bool operator==(const PeriodState&) const = default;
     };
     std::optional<PeriodState> mark;
@@ -175,14 +177,12 @@ FixSchedule::Step FixSchedule::Normalise() {
             ResetWindow();
             if (windowPastTime_) return Step::kEnded;
             candidate_ = windowStart_;
-            const PeriodState state{period_, periodStartDay_, periodEndDay_};
+            const PeriodState state{period_, periodStartDay_, periodEndDay_, candidate_};
             if (state == mark) return Step::kEnded;
             ++advances;
             if ((advances & (advances - 1)) == 0) mark = state;
             continue;
         }
-        mark.reset();
-        advances = 0;
         if (candidate_ >= windowEnd_) {
             NextWindow();
             if (windowPastTime_) return Step::kEnded;

@@ -21,13 +21,13 @@ demo: build
 	@sh scripts/demo.sh $(RELEASE_DIR)
 
 # Sanitized build with warnings as errors; every test through ctest, then a short run of each
-# fuzz target.
+# fuzz target (there only a hang counts: slow inputs are hunted by `make fuzz`).
 check: deps
 	cmake -S . -B $(CHECK_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
 	      -DTESSEL_SANITIZE=ON -DTESSEL_WERROR=ON -DTESSEL_BUILD_BENCH=OFF
 	cmake --build $(CHECK_DIR) -j $(JOBS)
 	cd $(CHECK_DIR) && ctest --output-on-failure -j $(JOBS)
-	@JOBS=$(JOBS) sh scripts/fuzz.sh $(FUZZ_DIR) 5
+	@JOBS=$(JOBS) FUZZ_TIMEOUT=10 sh scripts/fuzz.sh $(FUZZ_DIR) 5
 
 # libFuzzer targets (clang, both sanitizers), each run for FUZZ_SECONDS.
 fuzz: deps

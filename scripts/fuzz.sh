@@ -1,11 +1,13 @@
 #!/bin/sh
 # fuzz.sh BUILD [SECONDS]: builds the libFuzzer targets with clang into BUILD, then runs each for
 # SECONDS (default 60) from a seed corpus of the example and test data, generated inputs and the
-# regression inputs in fuzz/corpus/<target>/. An input that runs longer than a second is a fault.
+# regression inputs in fuzz/corpus/<target>/. An input that runs longer than FUZZ_TIMEOUT seconds
+# (default 1) is a fault.
 # New corpus inputs collect in BUILD/corpus/<target>/, faulty inputs in BUILD/artifacts/<target>/.
 set -eu
 build="$1"
 seconds="${2:-60}"
+timeout="${FUZZ_TIMEOUT:-1}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 targets="input_file message parameter_image settings"
 
@@ -36,7 +38,7 @@ for target in $targets; do
     log="$build/logs/$target.log"
     mkdir -p "$corpus" "$artifacts" "$build/logs" "$root/fuzz/corpus/$target"
     echo "fuzz_$target: $seconds s"
-    if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=1 -print_final_stats=1 \
+    if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="$timeout" -print_final_stats=1 \
            -artifact_prefix="$artifacts/" "$corpus" "$seeds/$target" "$root/fuzz/corpus/$target" >"$log" 2>&1; then
         grep -E '^Done|stat::number_of_executed_units|stat::average_exec_per_sec' "$log" | sed 's/^/  /'
     else

@@ -261,7 +261,10 @@ void FixSchedule::SetPeriodDays() {
     const bool endless = record.Next() == kNextNeverEnds;
     if (!record.Anchored()) {
         periodStartDay_ = periodEndDay_;
-        periodEndDay_ = endless ? kNoEnd : static_cast<std::uint16_t>(periodEndDay_ + record.Days());
+        // A period that ends after the last day the day numbers hold (long after the last second)
+        // never ends within the time scale; wrapping round to 1970 would replay it for ever.
+        const unsigned end = unsigned{periodEndDay_} + record.Days();
+        periodEndDay_ = endless || end > kNoEnd ? kNoEnd : static_cast<std::uint16_t>(end);
         return;
     }
     const CalendarTime& now = NowCalendar();

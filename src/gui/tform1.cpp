@@ -103,7 +103,11 @@ TForm1::TForm1(SettingsStore& settings, int dotsPerInch, QWidget* parent)
 
     loop_.SetHandlers({[this](const Notification& n) { controller_->HandleNotification(n); },
                        [this] { controller_->TimerComTimeoutTimer(); }});
-    controller_ = std::make_unique<RunController>(settings_, *this, loop_);
+    // File requests are served on this thread: each costs microseconds on a local disk, while a
+    // hand-over to a sleeping worker and back costs more than the work (the window still paints
+    // between notifications, which arrive as posted events one at a time).
+    controller_ = std::make_unique<RunController>(
+        settings_, *this, loop_, [] { return std::time(nullptr); }, FileWorker::Mode::CallerThread);
     FormCreate();
     dataSource_ = new TFormSelDataSrc(settings_, dialogHooks_, this);
 }

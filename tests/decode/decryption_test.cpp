@@ -16,18 +16,7 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint16_t kSeed = 0x2A5C;
 const std::uint32_t kSent = test::At(2009, 3, 7, 12, 0, 17);
 
-Bytes SixFixes() {
-    msgenc::FixMessage m;
-    m.format = 3;
-    m.length = 28;
-    m.longitude = -1118113;
-    m.latitude = 333842;
-    m.dayOfYear = 66;
-    m.hour = 10;
-    m.minute = 37;
-    m.laterFixes = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}};
-    return msgenc::EncodeFixMessage(m);
-}
+Bytes SixFixes() { return msgenc::EncodeFixMessage(msgenc::SampleSixFixes()); }
 
 struct Ptt {
     PttParameterImage image = test::ManualImage(15, test::kMinutes);

@@ -138,4 +138,17 @@ void EncipherType2(std::span<std::uint8_t> bytes, std::uint16_t seed, std::uint3
     ApplyKeystream(bytes, static_cast<std::uint16_t>((transmitterClock & 0xFFFFu) + seed));
 }
 
+FixMessage SampleSixFixes() {
+    FixMessage m;
+    m.format = 3;
+    m.length = 28;
+    m.longitude = -1118113;
+    m.latitude = 333842;
+    m.dayOfYear = 66;
+    m.hour = 10;
+    m.minute = 37;
+    m.laterFixes = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}};
+    return m;
+}
+
 }  // namespace tessel::msgenc

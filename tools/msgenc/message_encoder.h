@@ -29,6 +29,10 @@ struct FixMessage {
     std::vector<LaterFix> laterFixes;  // fixes 2..n; those past the message's room are left out
 };
 
+// A 28-byte format-3 message of six fixes: fix 1 at 111.8113W 33.3842N on day 66 at 10:37, the
+// later fixes one to five units and minutes off. For tests and benchmarks.
+FixMessage SampleSixFixes();
+
 // Fixes a message of this format and length carries.
 unsigned FixCapacity(unsigned format, std::size_t length);
 

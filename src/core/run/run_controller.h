@@ -56,9 +56,6 @@ public:
     TPTTInfo& Registry() { return registry_; }
     bool ButtonEnabled(ToolButton button) const { return buttons_[static_cast<std::size_t>(button)]; }
     const std::string& PanelText(Panel panel) const { return panels_[static_cast<std::size_t>(panel)]; }
-    // Which input file is being read, for progress displays: index (1-based) and count.
-    std::size_t InputIndex() const { return nextInputIndex_; }
-    std::size_t InputCount() const { return inputList_.size(); }
 
     // Rows from transmission processing.
     void AddTableRow(const ConvertedRow& row) override;

@@ -1,14 +1,15 @@
 #include "core/registry/settings_store.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstring>
+
+#include "core/registry/atomic_file_writer.h"
+#include "core/registry/regular_file_reader.h"
 
 namespace tessel {
 namespace {
@@ -36,6 +37,9 @@ std::string_view UpToNul(std::string_view s) { return s.substr(0, s.find('\0'));
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
+constexpr const char* kRefusedText =
+    "a name or value the settings file cannot hold (a line break, or a bracket or '=' in a name)";
+
 }  // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path path) : path_(std::move(path)) {}
@@ -57,7 +61,10 @@ std::filesystem::path SettingsStore::DefaultPath() {
 SettingsStore::Stamp SettingsStore::CurrentStamp() const {
     Stamp s;
     struct stat st {};
-    if (::stat(path_.c_str(), &st) != 0) return s;
+    if (::stat(path_.c_str(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) s.error = errno;
+        return s;
+    }
     s.exists = true;
     s.dev = st.st_dev;
     s.ino = st.st_ino;
@@ -92,36 +99,47 @@ SettingsStore::Line SettingsStore::ParseLine(std::string raw) {
 const std::vector<SettingsStore::Line>& SettingsStore::Lines() const {
     const Stamp now = CurrentStamp();
     if (loaded_ && now == stamp_) return lines_;
+    stamp_ = now;
+    loaded_ = true;
+    if (now.error != 0) {
+        readProblem_ = std::strerror(now.error);
+        return lines_;  // what was read last stands
+    }
+    const RegularFileRead read = now.exists ? ReadRegularFile(path_, kMaxFileBytes, LimitRule::Refuse)
+                                            : RegularFileRead{};
+    if (read.outcome == RegularFileRead::Outcome::Refused) {
+        readProblem_ = read.problem;
+        return lines_;
+    }
+    readProblem_.reset();
     lines_.clear();
     crlf_ = false;
     bom_ = false;
-    if (now.exists) {
-        std::ifstream in(path_, std::ios::binary);
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        std::string content = buffer.str();
-        if (content.starts_with("\xEF\xBB\xBF")) {
-            bom_ = true;
-            content.erase(0, 3);
-        }
-        std::size_t start = 0;
-        bool first = true;
-        while (start < content.size()) {
-            auto end = content.find('\n', start);
-            if (end == std::string::npos) end = content.size();
-            std::string raw = content.substr(start, end - start);
-            if (!raw.empty() && raw.back() == '\r') {
-                raw.pop_back();
-                if (first) crlf_ = true;
-            }
-            first = false;
-            lines_.push_back(ParseLine(std::move(raw)));
-            start = end + 1;
-        }
+    std::string_view content = read.bytes;
+    if (content.starts_with("\xEF\xBB\xBF")) {
+        bom_ = true;
+        content.remove_prefix(3);
     }
-    stamp_ = now;
-    loaded_ = true;
+    std::size_t start = 0;
+    bool first = true;
+    while (start < content.size()) {
+        auto end = content.find('\n', start);
+        if (end == std::string_view::npos) end = content.size();
+        std::string raw(content.substr(start, end - start));
+        if (!raw.empty() && raw.back() == '\r') {
+            raw.pop_back();
+            if (first) crlf_ = true;
+        }
+        first = false;
+        lines_.push_back(ParseLine(std::move(raw)));
+        start = end + 1;
+    }
     return lines_;
+}
+
+std::optional<std::string> SettingsStore::ReadProblem() const {
+    Lines();
+    return readProblem_;
 }
 
 std::ptrdiff_t SettingsStore::FindSection(const std::vector<Line>& lines, std::string_view section) const {
@@ -190,7 +208,8 @@ bool SettingsStore::Acceptable(std::string_view section, std::string_view key, s
 }
 
 bool SettingsStore::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    if (!Acceptable(section, key, value)) return false;
+    if (!Acceptable(section, key, value)) return Refuse(kRefusedText);
+    if (!Writable()) return false;
     std::vector<Line> lines = Lines();
     std::string raw = std::string(key) + "=" + std::string(value);
     const auto sectionLine = FindSection(lines, section);
@@ -218,9 +237,13 @@ bool SettingsStore::WriteInt(std::string_view section, std::string_view key, std
 }
 
 bool SettingsStore::DeleteKey(std::string_view section, std::string_view key) {
+    if (!Writable()) return false;
     std::vector<Line> lines = Lines();
     const auto keyLine = FindKey(lines, FindSection(lines, section), key);
-    if (keyLine < 0) return true;
+    if (keyLine < 0) {
+        writeProblem_.reset();
+        return true;
+    }
     lines.erase(lines.begin() + keyLine);
     return Commit(std::move(lines));
 }
@@ -228,12 +251,16 @@ bool SettingsStore::DeleteKey(std::string_view section, std::string_view key) {
 bool SettingsStore::ReplaceSection(std::string_view section,
                                    const std::vector<std::pair<std::string, std::string>>& entries) {
     for (const auto& [key, value] : entries) {
-        if (!Acceptable(section, key, value)) return false;
+        if (!Acceptable(section, key, value)) return Refuse(kRefusedText);
     }
+    if (!Writable()) return false;
     std::vector<Line> lines = Lines();
     auto sectionLine = FindSection(lines, section);
     if (sectionLine < 0) {
-        if (entries.empty()) return true;
+        if (entries.empty()) {
+            writeProblem_.reset();
+            return true;
+        }
         lines.push_back(ParseLine("[" + std::string(section) + "]"));
         sectionLine = static_cast<std::ptrdiff_t>(lines.size()) - 1;
     }
@@ -266,6 +293,16 @@ bool SettingsStore::ReplaceSection(std::string_view section,
     return Commit(std::move(lines));
 }
 
+bool SettingsStore::Refuse(std::string problem) {
+    writeProblem_ = std::move(problem);
+    return false;
+}
+
+bool SettingsStore::Writable() {
+    if (const auto problem = ReadProblem()) return Refuse("the file cannot be read (" + *problem + ")");
+    return true;
+}
+
 bool SettingsStore::Commit(std::vector<Line> lines) {
     const char* eol = crlf_ ? "\r\n" : "\n";
     std::string content = bom_ ? "\xEF\xBB\xBF" : "";
@@ -273,32 +310,10 @@ bool SettingsStore::Commit(std::vector<Line> lines) {
         content += line.raw;
         content += eol;
     }
-
-    std::error_code ec;
-    const auto folder = path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
-    std::filesystem::create_directories(folder, ec);
-
-    mode_t mode = 0644;
-    if (struct stat st {}; ::stat(path_.c_str(), &st) == 0) mode = st.st_mode & 07777;
-
-    std::string temp = (folder / (path_.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, mode) == 0;
-    std::size_t done = 0;
-    while (ok && done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), path_.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
+    // A file that the next read would refuse is not written.
+    if (content.size() > kMaxFileBytes) return Refuse("the settings would be larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+    if (auto problem = ReplaceFileContent(path_, content)) return Refuse(std::move(*problem));
+    writeProblem_.reset();
     lines_ = std::move(lines);
     stamp_ = CurrentStamp();
     loaded_ = true;

@@ -6,9 +6,15 @@
 // written with surrounding blanks removed. A write replaces the file atomically (temporary
 // file, then rename), so a crash never leaves a half-written file; values with CR or LF are
 // refused. The parsed file is kept between calls and re-read whenever the file changes on disk.
+//
+// A file that is there but cannot be read (no permission, a folder, a FIFO or a device in its
+// place, larger than kMaxFileBytes) is never taken for an empty one: reads keep giving what was
+// last read, ReadProblem() says why, and every write is refused until it can be read again. A
+// settings file that is a symbolic link is written through to the file it points to.
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -24,7 +30,16 @@ public:
     // $XDG_CONFIG_HOME/Kelvane/Tessel/Tessel.ini (default ~/.config/...), its folder created.
     static std::filesystem::path DefaultPath();
 
+    // A settings file is a few KiB; anything this large is not one.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;
+
     const std::filesystem::path& Path() const { return path_; }
+
+    // Empty when the file was read or does not exist; else why it cannot be read ("Is a
+    // directory", "Permission denied", "not a regular file (a FIFO)", "larger than 4 MiB").
+    std::optional<std::string> ReadProblem() const;
+    // Empty after a write that reached the file; else why the last write did not.
+    const std::optional<std::string>& WriteProblem() const { return writeProblem_; }
 
     std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
     // The whole value as a signed decimal number, else the fallback.
@@ -60,6 +75,7 @@ private:
         std::int64_t mtimeNs = 0;
         std::int64_t ctimeNs = 0;
         bool exists = false;
+        int error = 0;  // why stat() failed, when not for a missing file
         bool operator==(const Stamp&) const = default;
     };
 
@@ -69,7 +85,10 @@ private:
     std::ptrdiff_t FindSection(const std::vector<Line>& lines, std::string_view section) const;
     // Index of the first key of that name in the section starting at `sectionLine`, or -1.
     std::ptrdiff_t FindKey(const std::vector<Line>& lines, std::ptrdiff_t sectionLine, std::string_view key) const;
+    // False, with the write problem set, when the file cannot be read.
+    bool Writable();
     bool Commit(std::vector<Line> lines);
+    bool Refuse(std::string problem);
     static bool Acceptable(std::string_view section, std::string_view key, std::string_view value);
     Stamp CurrentStamp() const;
 
@@ -86,6 +105,8 @@ private:
     mutable bool loaded_ = false;
     mutable bool crlf_ = false;
     mutable bool bom_ = false;
+    mutable std::optional<std::string> readProblem_;
+    std::optional<std::string> writeProblem_;
 };
 
 }  // namespace tessel

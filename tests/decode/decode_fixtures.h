@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers of the decoding tests: a reader that holds given bytes, a sink that keeps the
-// rows, calendar shortcuts and a manual PTT's parameter image.
+// rows, calendar shortcuts and parameter images.
 
 #include <algorithm>
 #include <array>
@@ -15,6 +15,7 @@
 #include "core/registry/parameter_image.h"
 #include "core/time/calendar_time.h"
 #include "msgenc/message_encoder.h"
+#include "msgenc/ppf_builder.h"
 
 namespace tessel::test {
 
@@ -79,5 +80,21 @@ inline std::optional<std::int32_t> FirstFittingOffset(std::span<const std::uint8
 }
 
 inline constexpr std::uint8_t kSeconds = 0, kMinutes = 1, kHours = 2, kDays = 3;
+
+// Two anchored periods: from day 330 every 2 hours all day, from day 5 every 30 minutes from
+// 08:00 for 10 hours.
+inline PttParameterImage WinterAndSummerImage() {
+    msgenc::SchedulePeriod winter = msgenc::DailyPeriod(kHours, 2);
+    winter.anchored = true;
+    winter.days = 330;
+    winter.next = 2;  // record 1
+    msgenc::SchedulePeriod summer = msgenc::DailyPeriod(kMinutes, 30, 8 * 60, 10);
+    summer.anchored = true;
+    summer.days = 5;
+    summer.next = 1;  // record 0
+    msgenc::PpfContents contents;
+    contents.periods = {winter, summer};
+    return msgenc::BuildHostImage(contents);
+}
 
 }  // namespace tessel::test

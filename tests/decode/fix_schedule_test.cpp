@@ -71,13 +71,12 @@ TEST(FixSchedule, SecondsCatchUpWithNowAndStopAtTheWindowEnd) {
                                           At(2009, 3, 7, 17, 59, 57), At(2009, 3, 8, 6, 0)}));
 }
 
-TEST(FixSchedule, AReplayEndsPastItsHorizon) {
-    const auto image = Image({msgenc::DailyPeriod(test::kHours, 1)});
-    FixSchedule schedule;
-    EXPECT_EQ(schedule.Restart(At(2009, 3, 7, 10, 30), image, At(2009, 3, 7, 10, 59)), std::nullopt);
-    EXPECT_EQ(schedule.Restart(At(2009, 3, 7, 10, 30), image, At(2009, 3, 7, 12, 0)), At(2009, 3, 7, 11, 0));
-    EXPECT_EQ(schedule.NextFixTime(At(2009, 3, 7, 11, 0)), At(2009, 3, 7, 12, 0));
-    EXPECT_EQ(schedule.NextFixTime(At(2009, 3, 7, 12, 0)), std::nullopt);
+TEST(FixSchedule, AnAnchoredPeriodOpensOnItsFirstDayBeforeTheOldOnesNextWindow) {
+    // Day 330 is 26 November 2009. The old period's next window (that day, 08:00) lies past its
+    // end: the new period starts at midnight, earlier than that window.
+    const auto image = test::WinterAndSummerImage();
+    EXPECT_EQ(Replay(image, At(2009, 11, 25, 17, 10), 2),
+              (std::vector<std::uint32_t>{At(2009, 11, 25, 17, 30), At(2009, 11, 26, 0, 0), At(2009, 11, 26, 2, 0)}));
 }
 
 TEST(FixSchedule, EveryOtherDay) {

@@ -43,6 +43,50 @@ std::array<std::int32_t, 6> ReferenceFixTimes(const PttParameterImage& image, st
     return times;
 }
 
+TEST(FixTimes, OlderFixesOnTheFirstDayOfAnAnchoredPeriod) {
+    struct Case {
+        const char* name;
+        std::uint32_t txTime;
+        std::uint16_t dayOfYear;
+        std::uint8_t hour, minute;
+        std::array<std::uint32_t, 6> fixTimes;
+        const char* fix2Date;  // fix 2 is 2 minutes after its scheduled time
+        const char* fix2Time;
+    };
+    const std::vector<Case> cases = {
+        {"day 330 takes over before the old period's next window",
+         test::At(2009, 11, 26, 7, 19, 25), 330, 6, 3,
+         {test::At(2009, 11, 26, 6, 0), test::At(2009, 11, 26, 4, 0), test::At(2009, 11, 26, 2, 0),
+          test::At(2009, 11, 26, 0, 0), test::At(2009, 11, 25, 17, 30), test::At(2009, 11, 25, 17, 0)},
+         "2009.11.26", "04:02"},
+        {"day 5 takes over at its window over the new year",
+         test::At(2010, 1, 5, 9, 10), 5, 9, 0,
+         {test::At(2010, 1, 5, 9, 0), test::At(2010, 1, 5, 8, 30), test::At(2010, 1, 5, 8, 0),
+          test::At(2010, 1, 4, 22, 0), test::At(2010, 1, 4, 20, 0), test::At(2010, 1, 4, 18, 0)},
+         "2010.01.05", "08:32"},
+    };
+    const PttParameterImage image = test::WinterAndSummerImage();
+    PttDecoding ptt;
+    ptt.parameters = &image;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        msgenc::FixMessage m;
+        m.dayOfYear = c.dayOfYear;
+        m.hour = c.hour;
+        m.minute = c.minute;
+        m.laterFixes.resize(5);
+        m.laterFixes[0].minuteOffset = 2;
+        Vesta v(msgenc::EncodeFixMessage(m), c.txTime, ptt, {});
+        ASSERT_TRUE(v.DecodeFirstFix());
+        std::array<std::uint32_t, 6> times{};
+        for (std::size_t i = 0; i < times.size(); ++i) times[i] = static_cast<std::uint32_t>(v.FixTimes()[i]);
+        EXPECT_EQ(times, c.fixTimes);
+        ASSERT_TRUE(v.DecodeNextFix());
+        EXPECT_EQ(v.FixDateText(), c.fix2Date);
+        EXPECT_EQ(v.FixTimeText(), c.fix2Time);
+    }
+}
+
 TEST(FixTimes, ScheduledTimesAreThoseOfAStepByStepReplay) {
     SchedulePeriod everyMinute = msgenc::DailyPeriod(test::kMinutes, 1);
     SchedulePeriod twoWindows = msgenc::DailyPeriod(test::kMinutes, 7, 6 * 60, 2);

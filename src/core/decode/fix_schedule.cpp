@@ -85,10 +85,8 @@ unsigned NextAnchored(const PttParameterImage& image, unsigned q) {
 
 }  // namespace
 
-std::optional<std::uint32_t> FixSchedule::Restart(std::uint32_t t, const PttParameterImage& image,
-                                                  std::uint32_t horizon) {
+std::optional<std::uint32_t> FixSchedule::Restart(std::uint32_t t, const PttParameterImage& image) {
     image_ = &image;
-    horizon_ = horizon;
     period_ = previousPeriod_ = 0;
     window_ = 0;
     cycle_ = 0;
@@ -170,7 +168,6 @@ FixSchedule::Step FixSchedule::Normalise() {
     std::optional<PeriodState> mark;
     std::uint32_t advances = 0;
     for (std::uint32_t steps = 0; steps < kNormaliseSteps; ++steps) {
-        if (candidate_ > horizon_) return Step::kEnded;
         const std::uint64_t periodEnd = std::uint64_t{periodEndDay_} * kSecondsPerDay;
         if (candidate_ >= periodEnd) {
             if (AdvancePeriod() == Step::kEnded) return Step::kEnded;

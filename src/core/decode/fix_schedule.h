@@ -13,10 +13,8 @@ namespace tessel {
 class FixSchedule {
 public:
     // Positions the replay on the first scheduled fix after t; empty when the schedule yields
-    // no fix. The image must stay unchanged, and alive, while the replay runs. A replay that wants
-    // no fix after `horizon` ends once it gets past it (time moves forward in a sound schedule).
-    std::optional<std::uint32_t> Restart(std::uint32_t t, const PttParameterImage& image,
-                                         std::uint32_t horizon = 0xFFFFFFFF);
+    // no fix. The image must stay unchanged, and alive, while the replay runs.
+    std::optional<std::uint32_t> Restart(std::uint32_t t, const PttParameterImage& image);
 
     // The next scheduled fix after t, one interval or more past the last; empty once the
     // schedule has ended (and from then on).
@@ -55,7 +53,6 @@ private:
     bool windowPastTime_ = false;
     std::uint32_t interval_ = 0;
     std::uint32_t candidate_ = 0;
-    std::uint32_t horizon_ = 0xFFFFFFFF;
     std::uint32_t now_ = 0;
     CalendarTime nowCalendar_{};  // of now_, worked out when a period or window needs it
     bool nowCalendarStale_ = true;

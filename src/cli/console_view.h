@@ -28,6 +28,7 @@ public:
     void ScrollTableToEnd() override {}
 
     void ShowWarning(std::string_view text) override;
+    void ShowDetail(std::string_view text) override { ShowWarning(text); }
     // Nothing to ask on a command line: the answer is No.
     bool AskYesNo(std::string_view) override { return false; }
 

@@ -1,6 +1,7 @@
 #include "run_session.h"
 
 #include <cstdio>
+#include <mutex>
 
 #include "console_view.h"
 #include "core/run/queue_event_loop.h"
@@ -10,14 +11,27 @@ namespace tessel::cli {
 
 int RunSession(SettingsStore& settings, std::vector<std::string> files, bool printRows) {
     QueueEventLoop loop;
-    StopSignals signals([&loop] { loop.Wake(); });
+    std::mutex stopMutex;
+    RunController* running = nullptr;
+    StopSignals signals([&] {
+        loop.Wake();
+        // A wait for a pipe or a lock would hold the loop: it gives up at once.
+        std::lock_guard lock(stopMutex);
+        if (running != nullptr) running->InterruptIo();
+    });
     ConsoleView view(std::move(files), printRows);
     // Nothing to keep responsive here: the file requests are served on this thread.
     RunController controller(
         settings, view, loop, [] { return std::time(nullptr); }, FileWorker::Mode::CallerThread);
+    const auto stopTarget = [&](RunController* target) {
+        std::lock_guard lock(stopMutex);
+        running = target;
+    };
+    stopTarget(&controller);
 
     controller.RefreshPanels();
     if (!controller.ButtonEnabled(ToolButton::Start)) {
+        stopTarget(nullptr);
         std::fprintf(stderr, "tessel: %s\n", controller.PanelText(Panel::Status).c_str());
         return kExitUsage;
     }
@@ -30,7 +44,10 @@ int RunSession(SettingsStore& settings, std::vector<std::string> files, bool pri
         if (signals.Take() > 0 && controller.IsRunActive()) controller.BtnStopClick();
     };
     loop.Run(handlers, [&] { return !controller.IsRunActive(); });
+    stopTarget(nullptr);
 
+    // Success only when every input was read through, every line written and every move made.
+    if (controller.InputFailures() > 0 || controller.MoveFailures() > 0) return kExitFailed;
     switch (controller.LastOutcome()) {
         case RunController::Outcome::Complete:
         case RunController::Outcome::Stopped: return kExitSuccess;

@@ -1,5 +1,5 @@
 #pragma once
-// Ctrl-C and SIGTERM as the Stop button: while an instance lives, the two signals are taken by
+// Ctrl-C, SIGTERM and SIGHUP as the Stop button: while an instance lives, the signals are taken by
 // its own thread, which records them and calls the given function (from that thread).
 
 #include <atomic>
@@ -10,7 +10,7 @@ namespace tessel::cli {
 
 class StopSignals {
 public:
-    // Must be created before any other thread, so that every thread blocks the two signals.
+    // Must be created before any other thread, so that every thread blocks the signals.
     explicit StopSignals(std::function<void()> onSignal);
     ~StopSignals();
     StopSignals(const StopSignals&) = delete;

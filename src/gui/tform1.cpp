@@ -105,9 +105,10 @@ TForm1::TForm1(SettingsStore& settings, int dotsPerInch, QWidget* parent)
                        [this] { controller_->TimerComTimeoutTimer(); }});
     // File requests are served on this thread: each costs microseconds on a local disk, while a
     // hand-over to a sleeping worker and back costs more than the work (the window still paints
-    // between notifications, which arrive as posted events one at a time).
+    // between notifications, which arrive as posted events one at a time). A request that has to
+    // wait (another program's lock, a pipe) and the moves of processed files go to a worker.
     controller_ = std::make_unique<RunController>(
-        settings_, *this, loop_, [] { return std::time(nullptr); }, FileWorker::Mode::CallerThread);
+        settings_, *this, loop_, [] { return std::time(nullptr); }, FileWorker::Mode::CallerThreadUnlessWaiting);
     FormCreate();
     dataSource_ = new TFormSelDataSrc(settings_, dialogHooks_, this);
 }

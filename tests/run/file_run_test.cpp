@@ -190,7 +190,7 @@ TEST(FileRun, WriteErrorAbortsTheRun) {
     std::filesystem::create_symlink("/dev/full", run.ReportDir() / "12345.csv");
     run.Run();
     EXPECT_EQ(SummaryTail(run.view.summary, 2),
-              (std::vector<std::string>{"Write error 28: No space left on device", "Processing aborted."}));
+              (std::vector<std::string>{"Write error 1001: Not a regular file", "Processing aborted."}));
     EXPECT_EQ(run.view.panels[static_cast<int>(Panel::Status)], "Waiting for Start");
 }
 
@@ -234,7 +234,7 @@ TEST(FileRun, ProcessedFilesAreMovedOrReported) {
         run.Run();
         EXPECT_TRUE(std::filesystem::exists(run.InputDir() / "a.ds"));
         EXPECT_EQ(run.view.warnings, (std::vector<std::string>{"File " + (run.InputDir() / "a.ds").string() +
-                                                               " could not be moved after processing."}));
+                                                               " could not be moved after processing.\nNo such file or directory"}));
         EXPECT_EQ(run.view.summary.back(), "4 Fixes written to 12345.csv");
     }
 }

@@ -11,40 +11,17 @@
 
 #include "core/run/file_status.h"
 #include "core/run/tfio.h"
+#include "support/notification_inbox.h"
 #include "support/temp_dir.h"
 
 namespace tessel {
 namespace {
 
+using test::Channel;
+using test::Inbox;
+using test::Status;
 using test::TempDir;
 using test::WriteFile;
-
-// Collects notifications as a front end's queue would, and lets the test wait for the next one.
-class Inbox final : public NotificationPoster {
-public:
-    void Post(const Notification& n) override {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(n);
-        changed_.notify_all();
-    }
-    Notification Next() {
-        std::unique_lock lock(mutex_);
-        const bool arrived = changed_.wait_for(lock, std::chrono::seconds(10), [this] { return !queue_.empty(); });
-        EXPECT_TRUE(arrived);
-        if (!arrived) return {};
-        const Notification n = queue_.front();
-        queue_.pop_front();
-        return n;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Notification> queue_;
-};
-
-std::uint16_t Status(const Notification& n) { return static_cast<std::uint16_t>(n.lParam & 0xFFFF); }
-std::uint16_t Channel(const Notification& n) { return static_cast<std::uint16_t>(n.lParam >> 16); }
 
 std::unique_ptr<TFIO> InputFile(const std::filesystem::path& path, FileWorker& worker, Inbox& inbox) {
     return std::make_unique<TFIO>(path.string(), worker, inbox, true, CreationDisposition::OpenExisting,
@@ -142,6 +119,7 @@ TEST(TFIO, OpenFailures) {
     const int holder = ::open((dir / "locked.txt").c_str(), O_RDONLY);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    std::filesystem::create_directories(dir / "folder");
     struct Case {
         const char* legend;
         std::filesystem::path path;
@@ -150,8 +128,10 @@ TEST(TFIO, OpenFailures) {
     const Case cases[] = {
         {"missing file", dir / "missing.txt", kStatusNotFound},
         {"missing folder", dir / "nope" / "in.txt", kStatusNotFound},
-        {"a file below a file", dir / "locked.txt" / "in.txt", kStatusNotFound},
+        {"a file below a file", dir / "locked.txt" / "in.txt", ENOTDIR},
         {"in use by another program", dir / "locked.txt", kStatusInUse},
+        {"a folder", dir / "folder", EISDIR},
+        {"a device", "/dev/zero", kStatusNotRegularFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.legend);
@@ -184,13 +164,10 @@ TEST(TFIO, WritesAppendWholeLines) {
         EXPECT_EQ(Channel(n), 1);
         EXPECT_EQ(n.wParam, 8u);
         const std::vector<std::string> more{"d,e"};
-        EXPECT_EQ(report.WriteLinesNow(more, MoveMethod::End), kStatusSuccess);
+        EXPECT_EQ(report.WriteLinesNow(more, MoveMethod::End).status, kStatusSuccess);
     }
     EXPECT_EQ(test::ReadFile(path), "old\r\na,b\r\nc\r\nd,e\r\n");
 
-    TFIO full("/dev/full", worker, inbox, true, CreationDisposition::OpenAlways, FileAccess::Write, 1);
-    ASSERT_TRUE(full.WriteText("x", MoveMethod::End));
-    EXPECT_EQ(Status(inbox.Next()), ENOSPC);
     EXPECT_EQ(SystemErrorText(ENOSPC), "28: No space left on device");
     EXPECT_EQ(SystemErrorText(kStatusInUse),
               "32: The process cannot access the file because it is being used by another process.");

@@ -28,6 +28,7 @@ public:
     void RemoveFirstTableRows(std::size_t count) override { table.erase(table.begin(), table.begin() + count); }
     void ScrollTableToEnd() override { ++scrolls; }
     void ShowWarning(std::string_view text) override { warnings.emplace_back(text); }
+    void ShowDetail(std::string_view text) override { details.emplace_back(text); }
     bool AskYesNo(std::string_view text) override {
         questions.emplace_back(text);
         return answer;
@@ -38,6 +39,7 @@ public:
     std::vector<std::string> summary;
     std::vector<ConvertedRow> table;
     std::vector<std::string> warnings;
+    std::vector<std::string> details;
     std::vector<std::string> questions;
     std::vector<std::string> files;
     std::string panels[4];

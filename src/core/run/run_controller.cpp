@@ -7,7 +7,7 @@
 #include "core/decode/transmission_processing.h"
 #include "core/registry/settings_store.h"
 #include "core/run/file_status.h"
-#include "core/run/processed_file_mover.h"
+#include "core/run/own_report_files.h"
 #include "core/serial/serial_codes.h"
 #include "core/serial/tsio.h"
 
@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::uint16_t kInputChannel = 0;
 constexpr std::uint16_t kReportChannel = 1;
+constexpr std::uint16_t kMoveChannel = 2;
 constexpr std::uint16_t kSerialNotifyId = 1;
 constexpr auto kReceiverSilence = std::chrono::milliseconds(2000);
 
@@ -27,14 +28,9 @@ std::string ToLowerAscii(std::string_view s) {
     return out;
 }
 
-// "_yymmddhhmmss" of the local time.
-std::string UniqueSuffix(std::time_t now) {
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char text[32];
-    std::snprintf(text, sizeof text, "_%02d%02d%02d%02d%02d%02d", local.tm_year % 100, local.tm_mon + 1, local.tm_mday,
-                  local.tm_hour, local.tm_min, local.tm_sec);
-    return text;
+// Moves are served like the file requests, but a window never waits for a copy.
+FileWorker::Mode MoveMode(FileWorker::Mode fileIo) {
+    return fileIo == FileWorker::Mode::CallerThread ? fileIo : FileWorker::Mode::OwnThread;
 }
 
 }  // namespace
@@ -48,7 +44,8 @@ RunController::RunController(SettingsStore& settings, RunView& view, EventLoop& 
       registry_(settings, [this](std::string_view warning) { view_.ShowWarning(warning); }),
       readers_(registry_, [this] { return static_cast<std::uint32_t>(clock_()); }),
       inputWorker_(fileIo),
-      reportWorker_(fileIo) {}
+      reportWorker_(fileIo),
+      moves_(MoveMode(fileIo), loop, kMoveChannel) {}
 
 RunController::~RunController() { ReleaseIo(); }
 
@@ -69,17 +66,31 @@ void RunController::SetSettingsButtons(bool enabled) {
     SetButton(ToolButton::PttProperties, enabled);
 }
 
+void RunController::InterruptIo() {
+    inputWorker_.Interrupt();
+    reportWorker_.Interrupt();
+}
+
 void RunController::BtnStartClick() {
     inputFinished_ = displayFull_ = abortRequested_ = writeInFlight_ = writeFailed_ = false;
     counters_ = {};
     outcome_ = Outcome::Running;
+    ending_ = Ending::None;
+    inputFailures_ = moveFailures_ = 0;
+    pendingMoves_.clear();
+    sentLines_.clear();
+    inputWorker_.ClearInterrupt();
+    reportWorker_.ClearInterrupt();
 
     fieldSeparator_ = settings_.ReadString("ReportProperties", "FileType", "CSV") == "CSV" ? "," : "\t";
     processedFolder_ = settings_.ReadString("Options", "MoveProcFiles", "No") == "Yes"
                            ? settings_.ReadString("Options", "ProcFileFolder", "")
                            : std::string();
-    uniqueSuffix_ = settings_.ReadString("ReportProperties", "FileGen", "Append") == "Unique" ? UniqueSuffix(clock_())
-                                                                                           : std::string();
+    uniqueClaim_.Release();
+    uniqueSuffix_ = settings_.ReadString("ReportProperties", "FileGen", "Append") == "Unique"
+                        ? uniqueClaim_.Claim(PanelText(Panel::ReportDest), clock_())
+                        : std::string();
+    moves_.StartRun(processedFolder_);
 
     registry_.Load();
     view_.ClearTable();
@@ -98,25 +109,31 @@ void RunController::BtnStartClick() {
     }
     inputList_.clear();
     if (device == "FOLDER") {
-        ListFolder(settings_.ReadString("DataSource", "Folder", ""));
+        const std::string folder = settings_.ReadString("DataSource", "Folder", "");
+        if (!ListFolder(folder)) ++inputFailures_;
     } else {
         inputList_ = view_.FileList();
         view_.ClearFileList();
     }
+    DropOwnReportFiles();
 
     SetPanel(Panel::Status, "Processing...");
     AddSummary("Starting conversion...");
     nextInputIndex_ = 0;
-    if (!OpenNextInput()) CompleteRun();
+    if (!OpenNextInput()) EndFileRun(Ending::Complete);
 }
 
-void RunController::ListFolder(const std::string& folder) {
+bool RunController::ListFolder(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
          it.increment(ec)) {
         std::error_code typeError;
         if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+    }
+    if (ec) {
+        view_.ShowWarning("The folder " + folder + " cannot be read: " + ec.message());
+        return false;
     }
     // The order a case-insensitive file system lists names in; ties by the raw bytes.
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
@@ -125,6 +142,16 @@ void RunController::ListFolder(const std::string& folder) {
         return la != lb ? la < lb : a < b;
     });
     for (const auto& name : names) inputList_.push_back(folder + "/" + name);
+    return true;
+}
+
+void RunController::DropOwnReportFiles() {
+    const OwnReportFiles reports(PanelText(Panel::ReportDest));
+    std::erase_if(inputList_, [&](const std::string& path) {
+        if (!reports.Contains(path)) return false;
+        view_.ShowDetail(path + " is a report file of this run; it is not converted.");
+        return true;
+    });
 }
 
 void RunController::StartLiveRun(bool koruB) {
@@ -147,11 +174,7 @@ void RunController::StartLiveRun(bool koruB) {
 }
 
 bool RunController::OpenNextInput() {
-    if (inputTfio_) {
-        const std::string path = inputTfio_->Path();
-        inputTfio_.reset();
-        if (!processedFolder_.empty()) MoveProcessedFile(path);
-    }
+    inputTfio_.reset();
     if (nextInputIndex_ >= inputList_.size()) return false;
 
     readers_.ResetForNewFile();
@@ -167,9 +190,18 @@ bool RunController::OpenNextInput() {
 }
 
 void RunController::GoToNextFile() {
-    if (OpenNextInput()) return;
+    // Stop takes effect between files too: a run of many empty files delivers no line.
+    if (abortRequested_ && nextInputIndex_ < inputList_.size()) {
+        inputTfio_.reset();
+        EndFileRun(Ending::Aborted);
+        return;
+    }
+    if (OpenNextInput()) {
+        if (reportQueue_.empty() && !writeInFlight_) MovePendingFiles();
+        return;
+    }
     inputFinished_ = true;
-    if (!writeInFlight_) CompleteRun();
+    EndFileRun(Ending::Complete);
 }
 
 void RunController::HandleNotification(const Notification& notification) {
@@ -186,17 +218,22 @@ void RunController::FileNotify(std::uint32_t, std::uint32_t lParam) {
     // A notification of a TFIO that no longer exists is stale.
     if (channel == kInputChannel && inputTfio_) InputNotify(status);
     if (channel == kReportChannel && reportTfio_) ReportNotify(status);
+    if (channel == kMoveChannel) MoveNotify();
+}
+
+void RunController::InputProblem(std::string_view summaryLine, std::uint16_t status) {
+    AddSummary(summaryLine);
+    ++inputFailures_;
+    view_.ShowDetail(inputTfio_->Path() + ": " + StatusReason(status));
 }
 
 void RunController::InputNotify(std::uint16_t status) {
     switch (status) {
         case kStatusSuccess:
             if (abortRequested_) {
-                AddSummary("Processing aborted.");
-                outcome_ = Outcome::Aborted;
-                WriteSummary();
-                ReleaseIo();
-                RefreshPanels();
+                // The delivered line is not used; files read through before are still moved.
+                inputTfio_.reset();
+                EndFileRun(Ending::Aborted);
                 return;
             }
             HandleInputLine();
@@ -207,11 +244,18 @@ void RunController::InputNotify(std::uint16_t status) {
             }
             return;
         case kStatusNotFound:
-            AddSummary("Error: Input File not found.");
+        case ENOTDIR:
+            InputProblem("Error: Input File not found.", status);
             break;
         case kStatusInUse:
-            AddSummary("Error: Input File in use by another program.");
+            InputProblem("Error: Input File in use by another program.", status);
             break;
+        case kStatusInterrupted:
+            // Stopped while waiting for a pipe: the file was not read through.
+            ++inputFailures_;
+            inputTfio_.reset();
+            EndFileRun(Ending::Aborted);
+            return;
         case kStatusEndOfFile:
             if (readers_.Current() == nullptr) {
                 AddSummary("No valid protocol detected.");
@@ -219,21 +263,22 @@ void RunController::InputNotify(std::uint16_t status) {
                 ProcessTransmission();
                 if (!reportQueue_.empty()) SendNextReportRow();
             }
+            // Read through: it goes to the processed folder once its lines are in their files.
+            if (!processedFolder_.empty()) pendingMoves_.push_back(inputTfio_->Path());
             break;
         default:
-            AddSummary("Error: Unknown Input File status.");
+            InputProblem("Error: Unknown Input File status.", status);
             break;
     }
     GoToNextFile();
 }
 
-void RunController::ReportNotify(std::uint16_t status) {
+void RunController::ReportNotify(std::uint16_t) {
     writeInFlight_ = false;
-    if (status != kStatusSuccess) {
-        writeFailed_ = true;
-        AddSummary("Write error " + SystemErrorText(status));
+    if (!WriteEnded(reportTfio_->WaitForLastWrite())) {
         AddSummary("Processing aborted.");
         outcome_ = Outcome::WriteFailed;
+        ending_ = Ending::None;
         ReleaseIo();
         RefreshPanels();
         return;
@@ -243,13 +288,62 @@ void RunController::ReportNotify(std::uint16_t status) {
         return;
     }
     reportTfio_.reset();
-    if (inputFinished_) {
-        CompleteRun();
-    } else if (serialLink_) {
+    if (serialLink_) {
         serialLink_->Arm();
+        return;
+    }
+    MovePendingFiles();
+    if (ending_ != Ending::None) {
+        TryToEndFileRun();
     } else if (inputTfio_) {
         inputTfio_->RequestLine(MoveMethod::Current);
     }
+}
+
+bool RunController::WriteEnded(const WriteResult& result) {
+    std::size_t reached = 0;
+    for (const auto& line : sentLines_) {
+        reached += line.bytes;
+        if (reached > result.bytes) break;
+        if (line.fix) registry_.CountFix(line.pttId);
+    }
+    sentLines_.clear();
+    if (result.status == kStatusSuccess) return true;
+    writeFailed_ = true;
+    pendingMoves_.clear();
+    AddSummary("Write error " + SystemErrorText(result.status));
+    return false;
+}
+
+void RunController::MoveNotify() {
+    for (const auto& done : moves_.TakeDone()) {
+        if (done.result.moved) continue;
+        ++moveFailures_;
+        view_.ShowWarning("File " + done.path + " could not be moved after processing.\n" + done.result.reason);
+    }
+    if (ending_ != Ending::None) TryToEndFileRun();
+}
+
+void RunController::MovePendingFiles() {
+    if (writeFailed_) pendingMoves_.clear();
+    for (auto& path : pendingMoves_) moves_.Move(std::move(path));
+    pendingMoves_.clear();
+}
+
+void RunController::EndFileRun(Ending ending) {
+    ending_ = ending;
+    TryToEndFileRun();
+}
+
+void RunController::TryToEndFileRun() {
+    // The lines of the last files are written first, then those files moved.
+    if (writeInFlight_ || !reportQueue_.empty()) return;
+    MovePendingFiles();
+    if (moves_.InFlight() > 0) return;
+    const Ending ending = ending_;
+    ending_ = Ending::None;
+    if (ending == Ending::Complete) CompleteRun();
+    if (ending == Ending::Aborted) AbortRun();
 }
 
 void RunController::HandleInputLine() {
@@ -297,8 +391,8 @@ std::string RunController::ReportPath(const std::string& pttIdText) const {
 }
 
 void RunController::QueueReportRow(const ConvertedRow& row) {
+    // Fixes count as written once their lines are in the file.
     const auto pttId = static_cast<std::uint32_t>(std::strtol(row.pttId.c_str(), nullptr, 10));
-    if (row.fixNumber != 0) registry_.CountFix(pttId);
 
     std::string path = ReportPath(row.pttId);
     if (!reportTfio_) reportTfio_ = MakeReportFile(path);
@@ -308,7 +402,7 @@ void RunController::QueueReportRow(const ConvertedRow& row) {
     line.append(row.txDate).append(sep).append(row.txTime).append(sep).append(row.pttId).append(sep);
     line.append(std::to_string(row.fixNumber)).append(sep).append(row.status).append(sep).append(row.fixDate);
     line.append(sep).append(row.fixTime).append(sep).append(row.longitude).append(sep).append(row.latitude);
-    reportQueue_.push_back({std::move(path), std::move(line)});
+    reportQueue_.push_back({std::move(path), std::move(line), pttId, row.fixNumber != 0});
 }
 
 std::unique_ptr<TFIO> RunController::MakeReportFile(const std::string& path) {
@@ -318,8 +412,11 @@ std::unique_ptr<TFIO> RunController::MakeReportFile(const std::string& path) {
 
 std::vector<std::string> RunController::TakeQueuedLinesOf(const std::string& path) {
     std::vector<std::string> lines;
+    sentLines_.clear();
     while (!reportQueue_.empty() && reportQueue_.front().path == path) {
-        lines.push_back(std::move(reportQueue_.front().text));
+        QueuedLine& queued = reportQueue_.front();
+        sentLines_.push_back({queued.text.size() + 2, queued.pttId, queued.fix});  // with CR LF
+        lines.push_back(std::move(queued.text));
         reportQueue_.pop_front();
     }
     return lines;
@@ -336,10 +433,12 @@ void RunController::SendNextReportRow() {
     writeInFlight_ = true;
 }
 
-void RunController::MoveProcessedFile(const std::string& path) {
-    if (!MoveFileInto(path, processedFolder_)) {
-        view_.ShowWarning("File " + path + " could not be moved after processing.");
-    }
+void RunController::AbortRun() {
+    AddSummary("Processing aborted.");
+    outcome_ = Outcome::Aborted;
+    WriteSummary();
+    ReleaseIo();
+    RefreshPanels();
 }
 
 void RunController::CompleteRun() {
@@ -364,7 +463,7 @@ void RunController::EndLiveRun(Outcome outcome) {
     loop_.StopTimer();
     ReleaseIo();
     AddSummary("COM port closed.");
-    outcome_ = outcome;
+    outcome_ = writeFailed_ ? Outcome::WriteFailed : outcome;
     WriteSummary();
     RefreshPanels();
 }
@@ -459,18 +558,23 @@ void RunController::ReleaseIo() {
     reportTfio_.reset();
     serialLink_.reset();
     writeInFlight_ = false;
+    pendingMoves_.clear();
+    uniqueClaim_.Release();
 }
 
 void RunController::FlushReportQueue() {
+    // A write still in flight ends first; its notification will find no report file.
+    if (writeInFlight_ && reportTfio_) {
+        writeInFlight_ = false;
+        WriteEnded(reportTfio_->WaitForLastWrite());
+    }
     // Lines still queued when a run ends are written now, unless a write has failed.
     if (writeFailed_) reportQueue_.clear();
     while (!reportQueue_.empty()) {
         const std::string path = reportQueue_.front().path;
         if (reportTfio_ && reportTfio_->Path() != path) reportTfio_.reset();
         if (!reportTfio_) reportTfio_ = MakeReportFile(path);
-        if (reportTfio_->WriteLinesNow(TakeQueuedLinesOf(path), MoveMethod::End) != kStatusSuccess) {
-            reportQueue_.clear();
-        }
+        if (!WriteEnded(reportTfio_->WriteLinesNow(TakeQueuedLinesOf(path), MoveMethod::End))) reportQueue_.clear();
     }
 }
 

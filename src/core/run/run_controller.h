@@ -17,8 +17,10 @@
 #include "core/formats/reader_set.h"
 #include "core/registry/ptt_info.h"
 #include "core/run/event_loop.h"
+#include "core/run/processed_file_moves.h"
 #include "core/run/run_view.h"
 #include "core/run/tfio.h"
+#include "core/run/unique_suffix_claim.h"
 
 namespace tessel {
 
@@ -50,8 +52,16 @@ public:
     // Re-reads the settings into the panels, sets the buttons and the idle status text.
     void RefreshPanels();
 
-    bool IsRunActive() const { return inputTfio_ || reportTfio_ || serialLink_; }
+    bool IsRunActive() const {
+        return inputTfio_ || reportTfio_ || serialLink_ || ending_ != Ending::None || moves_.InFlight() > 0;
+    }
     Outcome LastOutcome() const { return outcome_; }
+    // What went wrong in the last run without ending it: inputs that could not be read through,
+    // files that could not be moved after processing.
+    std::size_t InputFailures() const { return inputFailures_; }
+    std::size_t MoveFailures() const { return moveFailures_; }
+    // Thread-safe: a wait of the run's file I/O (a pipe, another program's lock) gives up at once.
+    void InterruptIo();
     const TransmissionCounters& Counters() const { return counters_; }
     TPTTInfo& Registry() { return registry_; }
     bool ButtonEnabled(ToolButton button) const { return buttons_[static_cast<std::size_t>(button)]; }
@@ -65,15 +75,26 @@ private:
     struct QueuedLine {
         std::string path;
         std::string text;
+        std::uint32_t pttId = 0;
+        bool fix = false;  // counts as a fix written once it is in the file
     };
+    struct SentLine {
+        std::size_t bytes = 0;
+        std::uint32_t pttId = 0;
+        bool fix = false;
+    };
+    // A file run ends once its report lines are written and its input files moved.
+    enum class Ending { None, Complete, Aborted };
 
     void FileNotify(std::uint32_t count, std::uint32_t lParam);
     void InputNotify(std::uint16_t status);
     void ReportNotify(std::uint16_t status);
     void SerialNotify(std::uint16_t code);
+    void MoveNotify();
 
     void StartLiveRun(bool koruB);
-    void ListFolder(const std::string& folder);
+    bool ListFolder(const std::string& folder);
+    void DropOwnReportFiles();
     bool OpenNextInput();
     void GoToNextFile();
     void HandleInputLine();
@@ -81,11 +102,19 @@ private:
     // After a transmission of a live run: write its lines, or listen for the next line.
     void ContinueLiveRun();
     void SendNextReportRow();
-    // The queued lines at the front that go to the same file, moved out of the queue.
+    // The queued lines at the front that go to the same file, moved out of the queue; what was
+    // sent is kept in sentLines_ until the write ends.
     std::vector<std::string> TakeQueuedLinesOf(const std::string& path);
+    // Counts the fixes of the sent lines that reached the file; false (and a summary line) when
+    // the write failed.
+    bool WriteEnded(const WriteResult& result);
     std::unique_ptr<TFIO> MakeReportFile(const std::string& path);
-    void MoveProcessedFile(const std::string& path);
+    void MovePendingFiles();
+    void EndFileRun(Ending ending);
+    void TryToEndFileRun();
     void CompleteRun();
+    void AbortRun();
+    void InputProblem(std::string_view summaryLine, std::uint16_t status);
     void EndLiveRun(Outcome outcome);
     void WriteSummary();
     void ReleaseIo();
@@ -116,13 +145,22 @@ private:
     std::unique_ptr<TSIO> serialLink_;
 
     std::deque<QueuedLine> reportQueue_;
+    std::vector<SentLine> sentLines_;
     bool writeInFlight_ = false;
     bool writeFailed_ = false;
     bool abortRequested_ = false;
     bool inputFinished_ = false;
     bool displayFull_ = false;
     TransmissionCounters counters_;
+    Ending ending_ = Ending::None;
+    std::size_t inputFailures_ = 0;
+    std::size_t moveFailures_ = 0;
 
+    // Input files read through whose lines are still being written; moved once they are.
+    std::vector<std::string> pendingMoves_;
+    ProcessedFileMoves moves_;
+
+    UniqueSuffixClaim uniqueClaim_;
     std::string uniqueSuffix_;
     std::string fieldSeparator_;
     std::string processedFolder_;

@@ -31,6 +31,9 @@ public:
 
     // A message box with an OK button and a warning icon.
     virtual void ShowWarning(std::string_view text) = 0;
+    // The system's reason that goes with a summary line of a failure; a command line prints it,
+    // a window may leave it out.
+    virtual void ShowDetail(std::string_view) {}
     // A question with Yes and No buttons; true for Yes.
     virtual bool AskYesNo(std::string_view text) = 0;
 

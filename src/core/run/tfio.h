@@ -25,10 +25,12 @@ public:
         const std::string line(text);
         return WriteLines({&line, 1}, move);
     }
-    // The same, written at once on the caller's thread (after any write in flight); the status.
-    std::uint16_t WriteLinesNow(std::span<const std::string> lines, MoveMethod move) {
+    // The same, written at once on the caller's thread (after any write in flight).
+    WriteResult WriteLinesNow(std::span<const std::string> lines, MoveMethod move) {
         return thread_.WriteNow(WithLineEnds(lines), move);
     }
+    // Waits for a write in flight; how the last write request ended.
+    WriteResult WaitForLastWrite() { return thread_.WaitForLastWrite(); }
     std::string TakeLine() { return thread_.TakeLine(); }
     const std::string& Path() const { return path_; }
 

@@ -27,10 +27,11 @@ PttParameterImage Image(std::vector<SchedulePeriod> periods) {
 }
 
 // Restart at `from`, then `count` NextFixTime calls, each from the time before.
-std::vector<std::uint32_t> Replay(const PttParameterImage& image, std::uint32_t from, int count) {
+std::vector<std::uint32_t> Replay(const PttParameterImage& image, std::uint32_t from, int count,
+                                  std::uint32_t horizon = 0xFFFFFFFF) {
     FixSchedule schedule;
     std::vector<std::uint32_t> times;
-    auto t = schedule.Restart(from, image);
+    auto t = schedule.Restart(from, image, horizon);
     if (!t) return times;
     times.push_back(*t);
     for (int i = 0; i < count; ++i) {
@@ -71,12 +72,27 @@ TEST(FixSchedule, SecondsCatchUpWithNowAndStopAtTheWindowEnd) {
                                           At(2009, 3, 7, 17, 59, 57), At(2009, 3, 8, 6, 0)}));
 }
 
-TEST(FixSchedule, AnAnchoredPeriodOpensOnItsFirstDayBeforeTheOldOnesNextWindow) {
-    // Day 330 is 26 November 2009. The old period's next window (that day, 08:00) lies past its
-    // end: the new period starts at midnight, earlier than that window.
-    const auto image = test::WinterAndSummerImage();
-    EXPECT_EQ(Replay(image, At(2009, 11, 25, 17, 10), 2),
-              (std::vector<std::uint32_t>{At(2009, 11, 25, 17, 30), At(2009, 11, 26, 0, 0), At(2009, 11, 26, 2, 0)}));
+TEST(FixSchedule, AReplayEndsOnceNoFixUpToItsHorizonCanCome) {
+    struct Case {
+        const char* name;
+        PttParameterImage image;
+        std::uint32_t from;
+        std::uint32_t horizon;
+        std::vector<std::uint32_t> times;
+    };
+    const std::vector<Case> cases = {
+        {"hourly: the next day's window opens past the horizon", Image({msgenc::DailyPeriod(test::kHours, 1)}),
+         At(2009, 3, 7, 22, 10), At(2009, 3, 7, 23, 30), {At(2009, 3, 7, 23, 0)}},
+        // Day 330 is 26 November 2009. The old period's next window (that day, 08:00) lies past
+        // the horizon and past the period's end: the new period goes back to midnight.
+        {"an anchored period opens before the old one's next window", test::WinterAndSummerImage(),
+         At(2009, 11, 25, 17, 10), At(2009, 11, 26, 2, 30),
+         {At(2009, 11, 25, 17, 30), At(2009, 11, 26, 0, 0), At(2009, 11, 26, 2, 0), At(2009, 11, 26, 4, 0)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Replay(c.image, c.from, 3, c.horizon), c.times);
+    }
 }
 
 TEST(FixSchedule, EveryOtherDay) {

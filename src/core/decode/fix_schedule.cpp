@@ -83,10 +83,21 @@ unsigned NextAnchored(const PttParameterImage& image, unsigned q) {
     return q;
 }
 
+// Whether a replay can reach an anchored period: records 0-11, and record 14, where a next code
+// of 15 leads when its period is passed over.
+bool HasAnchoredPeriod(const PttParameterImage& image) {
+    for (unsigned r = 0; r <= kLastRecord; ++r)
+        if (Record(image, r).Anchored()) return true;
+    return Record(image, 14).Anchored();
+}
+
 }  // namespace
 
-std::optional<std::uint32_t> FixSchedule::Restart(std::uint32_t t, const PttParameterImage& image) {
+std::optional<std::uint32_t> FixSchedule::Restart(std::uint32_t t, const PttParameterImage& image,
+                                                  std::uint32_t horizon) {
     image_ = &image;
+    horizon_ = horizon;
+    goesBack_ = HasAnchoredPeriod(image);
     period_ = previousPeriod_ = 0;
     window_ = 0;
     cycle_ = 0;
@@ -168,6 +179,7 @@ FixSchedule::Step FixSchedule::Normalise() {
     std::optional<PeriodState> mark;
     std::uint32_t advances = 0;
     for (std::uint32_t steps = 0; steps < kNormaliseSteps; ++steps) {
+        if (PastHorizon()) return Step::kEnded;
         const std::uint64_t periodEnd = std::uint64_t{periodEndDay_} * kSecondsPerDay;
         if (candidate_ >= periodEnd) {
             if (AdvancePeriod() == Step::kEnded) return Step::kEnded;
@@ -198,6 +210,16 @@ FixSchedule::Step FixSchedule::Normalise() {
         }
     }
     return Step::kEnded;
+}
+
+// The candidate itself may pass the horizon and come back: a later window can open earlier in the
+// cycle, and a period change can go back to the new period's start. Only anchored periods go back
+// further than the current cycle of the period, or than its end (where a relative period starts),
+// so without them the replay is done once both lie past the horizon.
+bool FixSchedule::PastHorizon() const {
+    if (goesBack_ || horizon_ == 0xFFFFFFFF) return false;
+    const std::uint64_t cycleDay = std::uint64_t{cycle_} * Record(*image_, period_).CycleDays() + periodStartDay_;
+    return std::min<std::uint64_t>(cycleDay, periodEndDay_) * kSecondsPerDay > horizon_;
 }
 
 FixSchedule::Step FixSchedule::AdvancePeriod() {

@@ -13,8 +13,10 @@ namespace tessel {
 class FixSchedule {
 public:
     // Positions the replay on the first scheduled fix after t; empty when the schedule yields
-    // no fix. The image must stay unchanged, and alive, while the replay runs.
-    std::optional<std::uint32_t> Restart(std::uint32_t t, const PttParameterImage& image);
+    // no fix. The image must stay unchanged, and alive, while the replay runs. A replay that wants
+    // no fix after `horizon` ends as soon as no fix up to it can come any more.
+    std::optional<std::uint32_t> Restart(std::uint32_t t, const PttParameterImage& image,
+                                         std::uint32_t horizon = 0xFFFFFFFF);
 
     // The next scheduled fix after t, one interval or more past the last; empty once the
     // schedule has ended (and from then on).
@@ -31,6 +33,7 @@ private:
 
     std::optional<std::uint32_t> Result(Step step);
     Step Normalise();
+    bool PastHorizon() const;
     Step AdvancePeriod();
     void FindAnchoredPeriod();
     void SetPeriodDays();
@@ -53,6 +56,8 @@ private:
     bool windowPastTime_ = false;
     std::uint32_t interval_ = 0;
     std::uint32_t candidate_ = 0;
+    std::uint32_t horizon_ = 0xFFFFFFFF;
+    bool goesBack_ = true;  // an anchored period can take the replay back before a later one
     std::uint32_t now_ = 0;
     CalendarTime nowCalendar_{};  // of now_, worked out when a period or window needs it
     bool nowCalendarStale_ = true;

@@ -74,7 +74,8 @@ void Vesta::ScheduledFixTimes(std::uint32_t t0) {
         ring.fill(0);
         r = 0;
         n = 0;
-        if (schedule.Restart(t, *parameters_)) {
+        // Fixes after t0 are of no use: the replay ends once none up to it can come.
+        if (schedule.Restart(t, *parameters_, t0)) {
             while (const auto x = schedule.NextFixTime(t)) {
                 if (*x > t0) break;
                 // Only the last few fixes before t0 are kept: pass over the rest of a window at once.

@@ -9,6 +9,7 @@
 #include "core/decode/fix_schedule.h"
 #include "core/decode/vesta.h"
 #include "decode_fixtures.h"
+#include "fix_times_case.h"
 #include "msgenc/message_encoder.h"
 #include "msgenc/ppf_builder.h"
 
@@ -130,6 +131,30 @@ TEST(FixTimes, ScheduledTimesAreThoseOfAStepByStepReplay) {
             EXPECT_EQ(v.FixTimes(), ReferenceFixTimes(image, t0, v.FixCount())) << "schedule " << s << " at " << t0;
         }
     }
+}
+
+// Random schedules, transmissions and messages: the product's fix times are those of the literal
+// replay. Most cases are plausible ones (a fix shortly before its transmission, 1996-2105); one in
+// four takes any transmission time, fix fields and scheduler start time.
+TEST(FixTimes, SameAsTheLiteralReplayOnRandomSchedules) {
+    constexpr int kCases = 2000;
+    constexpr std::uint64_t kLiteralSteps = 300000;
+    std::mt19937 random(14);
+    int compared = 0;
+    int withOlderFixes = 0;
+    for (int i = 0; i < kCases; ++i) {
+        std::vector<std::uint8_t> bytes(15 + 12 * 19);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+        if (i % 4 != 0) bytes[0] &= 0x04;  // only a scheduler start time may be given
+        const test::FixTimesCase c = test::FixTimesCaseFromBytes(bytes);
+        const test::Comparison result = test::CompareWithLiteralReplay(c, kLiteralSteps);
+        if (result.agreement == test::Agreement::kTooCostly) continue;
+        ++compared;
+        withOlderFixes += result.olderFixes ? 1 : 0;
+        EXPECT_EQ(result.agreement, test::Agreement::kSame) << "case " << i << ": " << result.detail;
+    }
+    EXPECT_GT(compared, kCases * 3 / 4);
+    EXPECT_GT(withOlderFixes, kCases / 4);
 }
 
 }  // namespace

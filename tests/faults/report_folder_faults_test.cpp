@@ -40,7 +40,7 @@ TEST(ReportFaults, FolderReplacedByAFile) {
         WriteFile(run.ReportDir(), "not a folder");
     });
     EXPECT_EQ(Tail(run.view.summary, 2),
-              (std::vector<std::string>{"Write error 2: No such file or directory", "Processing aborted."}));
+              (std::vector<std::string>{"Write error 20: Not a directory", "Processing aborted."}));
     EXPECT_EQ(WholeReportLines(run.Root() / "written" / "12345.csv").size(), 4u);
 }
 
@@ -59,7 +59,8 @@ TEST(ReportFaults, FolderMadeReadOnly) {
     EXPECT_FALSE(fs::exists(run.ReportDir() / "23456.csv"));
 }
 
-TEST(ReportFaults, DiskFullAfterTheFirstLines) {
+// The user's own link to a device in place of the report: never written to.
+TEST(ReportFaults, DeviceInPlaceOfTheReportAfterTheFirstLines) {
     RunFixture run;
     Prepare(run);
     RunWithFault(run, [&] {
@@ -67,7 +68,7 @@ TEST(ReportFaults, DiskFullAfterTheFirstLines) {
         fs::create_symlink("/dev/full", run.ReportDir() / "12345.csv");
     });
     EXPECT_EQ(Tail(run.view.summary, 2),
-              (std::vector<std::string>{"Write error 28: No space left on device", "Processing aborted."}));
+              (std::vector<std::string>{"Write error 1001: Not a regular file", "Processing aborted."}));
     EXPECT_EQ(WholeReportLines(run.ReportDir() / "first.csv").size(), 4u);
 }
 

@@ -181,10 +181,11 @@ bool RunController::OpenNextInput() {
     const std::string& path = inputList_[nextInputIndex_];
     inputTfio_ = std::make_unique<TFIO>(path, inputWorker_, loop_, true, CreationDisposition::OpenExisting,
                                         FileAccess::Read, kInputChannel);
+    // Said first: a request served on this thread may wait for a pipe.
+    AddSummary("Processing  " + path);
     // Lines of the new file wait until the report lines of the last one are written; the drain
     // then asks for the first line.
     if (reportQueue_.empty() && !writeInFlight_) inputTfio_->RequestLine(MoveMethod::Begin);
-    AddSummary("Processing  " + path);
     ++nextInputIndex_;
     return true;
 }

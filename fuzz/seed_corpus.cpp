@@ -1,6 +1,7 @@
 // fuzz_seeds DIR: writes generated seed inputs of the fuzz targets into DIR/<target>/ (the
 // example and test data are added by scripts/fuzz.sh): input files of each format, messages of
-// each declared PTT, parameter images with their replay times, and settings files.
+// each declared PTT, parameter images with their replay times, and settings files. The fix_times
+// target starts from its regression inputs alone.
 
 #include <cstdio>
 #include <string>
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path dir = argv[1];
-    for (const char* target : {"input_file", "message", "parameter_image", "settings", "ppf"}) {
+    for (const char* target : {"input_file", "message", "parameter_image", "settings", "fix_times", "ppf"}) {
         fs::create_directories(dir / target);
     }
     fuzz::FuzzRegistry world(true);

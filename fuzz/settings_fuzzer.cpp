@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SettingsStore settings(path);
     TPTTInfo first(settings);
     const std::vector<Record> loaded = Records(first);
-    first.Save();
+    Require(first.Save(), "a loaded registry saves");
     SettingsStore reread(path);
     const TPTTInfo second(reread);
     bool plain = true;

@@ -38,8 +38,10 @@ TEST(SettingsFaults, BrokenLinesADuplicatedSectionAndBinaryBytes) {
     for (const auto& line : DsListing(23456, 2)) input.push_back(line);
     run.WriteInput("a.ds", input);
     run.Run();
-    // The registry loads when the run controller is made and again at Start.
-    EXPECT_EQ(run.view.warnings, std::vector<std::string>(2, "Sheduler Initialization time error."));
+    // The registry loads when the run controller is made and again at Start: the warning comes once,
+    // naming its key.
+    EXPECT_EQ(run.view.warnings,
+              std::vector<std::string>{"PTT1 (PTTProperties): Sheduler Initialization time error."});
     EXPECT_EQ(Tail(run.view.summary, 5), (std::vector<std::string>{"Conversion complete.", "4 Transmissions examined.",
                                                                    "2 Transmissions processed.", "8 Fixes converted.",
                                                                    "8 Fixes written to 12345.csv"}));

@@ -100,7 +100,7 @@ TEST(PttInfo, ManualEntriesLoadAndSaveBack) {
         EXPECT_EQ(registry.SchedulerStartTime(0), -1);
         EXPECT_TRUE(settings.warnings.empty());
 
-        registry.Save();
+        ASSERT_TRUE(registry.Save());
         const std::string key = "PTT" + std::to_string(c.id);
         EXPECT_EQ(settings.store.KeyNames(kSection), std::vector<std::string>{key});
         EXPECT_EQ(settings.store.ReadString(kSection, key, ""), c.saved);
@@ -143,7 +143,7 @@ TEST(PttInfo, BadManualEntriesAreSkippedWithAWarning) {
         TPTTInfo registry = settings.Registry();
         ASSERT_EQ(registry.Count(), 1u);
         EXPECT_EQ(registry.PttIdAt(0), 2);
-        EXPECT_EQ(settings.warnings, std::vector<std::string>{std::string(kWarning)});
+        EXPECT_EQ(settings.warnings, std::vector<std::string>{"K (PTTProperties): " + std::string(kWarning)});
     }
     Settings quiet(OneKey("USER,Yes,1,0,10"));
     EXPECT_EQ(TPTTInfo(quiet.store).Count(), 0u);  // no sink: nothing shown
@@ -189,7 +189,7 @@ TEST(PttInfo, FileEntryStartTime) {
         ASSERT_EQ(registry.Count(), 1u);
         EXPECT_EQ(registry.SchedulerStartTime(0), c.start);
         EXPECT_EQ(settings.warnings.size(), c.warns ? 1u : 0u);
-        registry.Save();
+        ASSERT_TRUE(registry.Save());
         EXPECT_EQ(settings.store.ReadString(kSection, "PTT40000", ""), path + ",No" + c.savedTail);
     }
 }
@@ -241,21 +241,29 @@ TEST(PttInfo, FileIdTextReadsItsLeadingDigits) {
     }
 }
 
-TEST(PttInfo, UnreadablePpfIsDroppedSilently) {
+TEST(PttInfo, UnreadablePpfIsDroppedWithAWarningOncePerProblem) {
     Settings settings("");
     const std::string path = settings.WritePpf("a.ppf", Ppf40000());
     test::WriteFile(settings.path, "[PTTProperties]\nPTT40000=" + path + ",Yes\nPTT1=USER,Yes,1,0,10,hours\n" +
                                        "PTT2=user,Yes,1\n");  // "user" is a file name, not the manual word
+    const std::string user = "PTT2 (PTTProperties): cannot read parameter file user: No such file or directory; "
+                             "the PTT is left out.";
     TPTTInfo registry = settings.Registry();
     EXPECT_EQ(registry.Count(), 2u);
+    EXPECT_EQ(settings.warnings, std::vector<std::string>{user});
     std::filesystem::remove(path);
     registry.Load();
     ASSERT_EQ(registry.Count(), 1u);
     EXPECT_TRUE(registry.IsManual(0));
+    // The problem of PTT2 was told by the last load; only the new one is.
+    EXPECT_EQ(settings.warnings, (std::vector<std::string>{user, "PTT40000 (PTTProperties): cannot read parameter file " +
+                                                                     path +
+                                                                     ": No such file or directory; the PTT is left out."}));
+    // The dialog's rebuild drops such an entry without a word.
     EXPECT_FALSE(registry.Add(path, true, 0, 0, 0, 0, 0, 0, -1));
     EXPECT_FALSE(registry.Add(settings.dir.Path().string(), true, 0, 0, 0, 0, 0, 0, -1));
     EXPECT_EQ(registry.Count(), 1u);
-    EXPECT_TRUE(settings.warnings.empty());
+    EXPECT_EQ(settings.warnings.size(), 2u);
 }
 
 TEST(PttInfo, LookupsTakeTheFirstMatch) {
@@ -298,7 +306,7 @@ TEST(PttInfo, LookupsTakeTheFirstMatch) {
     EXPECT_TRUE(registry.ResolveShortId(0xC48D, 0xAB));
 
     // Records sharing an ID share a key: the later value stays.
-    registry.Save();
+    ASSERT_TRUE(registry.Save());
     EXPECT_EQ(settings.store.KeyNames(kSection).size(), 4u);
     EXPECT_EQ(settings.store.ReadString(kSection, "PTT40000", ""), "USER,Yes,40000,1234567,3,seconds,0,0");
 }
@@ -374,14 +382,14 @@ TEST(PttInfo, LoadThenSaveRoundTripsAndLeavesOtherSections) {
     test::WriteFile(settings.path, before);
     TPTTInfo registry = settings.Registry();
     EXPECT_EQ(registry.Count(), 4u);
-    registry.Save();
+    ASSERT_TRUE(registry.Save());
     EXPECT_EQ(test::ReadFile(settings.path), after);
 
     registry.Load();
     EXPECT_EQ(registry.Count(), 4u);
-    registry.Save();
+    ASSERT_TRUE(registry.Save());
     EXPECT_EQ(test::ReadFile(settings.path), after);
-    EXPECT_EQ(settings.warnings.size(), 1u);  // PTT9, on the first load only
+    EXPECT_EQ(settings.warnings.size(), 2u);  // PTT5 and PTT9, on the first load only
 }
 
 TEST(PttInfo, SaveLeavesNoLineOfAKeyWrittenTwice) {
@@ -390,7 +398,7 @@ TEST(PttInfo, SaveLeavesNoLineOfAKeyWrittenTwice) {
                       "ptt1=USER,No,5,0000000,20,hours,0,0\n");
     TPTTInfo registry = settings.Registry();
     ASSERT_EQ(registry.Count(), 2u);
-    registry.Save();
+    ASSERT_TRUE(registry.Save());
     EXPECT_EQ(test::ReadFile(settings.path),
               "[PTTProperties]\nPTT1=USER,Yes,1,0000000,10,hours,0,0\nPTT2=USER,Yes,2,0000000,1,days,0,0\n");
     registry.Load();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/registry/settings_store.h"
+#include "settings/file_snapshot.h"
 #include "settings/other_user.h"
 #include "support/temp_dir.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadFile;
+using test::Snapshot;
 using test::TempDir;
 using test::WriteFile;
 
@@ -35,21 +37,6 @@ std::string Writes(SettingsStore& store) {
     const bool results[] = {store.WriteString("Misc", "Splash", "On"), store.DeleteKey("PTTProperties", "PTT1"),
                             store.ReplaceSection("PTTProperties", {{"PTT2", "USER,Yes,2,0000000,1,hours,0,0"}})};
     for (const bool ok : results) text += ok ? " written" : " refused(" + store.WriteProblem().value_or("?") + ")";
-    return text;
-}
-
-// Everything under `path` as text: kinds, modes, link targets, contents.
-std::string Snapshot(const fs::path& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return "missing";
-    std::string text = std::to_string(st.st_mode) + ":";
-    if (S_ISLNK(st.st_mode)) return text + fs::read_symlink(path).string();
-    if (S_ISREG(st.st_mode)) return text + std::to_string(st.st_ino) + ":" + ReadFile(path);
-    if (S_ISDIR(st.st_mode)) {
-        ::chmod(path.c_str(), st.st_mode | S_IRWXU);
-        for (const auto& entry : fs::directory_iterator(path)) text += "[" + Snapshot(entry.path()) + "]";
-        ::chmod(path.c_str(), st.st_mode);
-    }
     return text;
 }
 

@@ -21,18 +21,13 @@
 
 #include "core/registry/parameter_image.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
-#include <memory>
+
+#include "core/registry/regular_file_reader.h"
 
 namespace tessel {
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // Big-endian in the file, host order after.
 void BigEndianToHost(PttParameterImage& image, std::size_t offset) {
@@ -60,19 +55,16 @@ std::uint8_t BitFieldByteToHost(std::uint8_t b) {
 
 }  // namespace
 
-std::optional<PttParameterImage> ReadParameterFile(const std::filesystem::path& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return std::nullopt;
-    // A folder opens for reading here but is no file to read.
-    struct stat st {};
-    if (::fstat(::fileno(file.get()), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
-    PttParameterImage image{};
-    std::size_t done = 0;
-    while (done < image.size()) {
-        const std::size_t n = std::fread(image.data() + done, 1, image.size() - done, file.get());
-        if (n == 0) break;
-        done += n;
+std::optional<PttParameterImage> ReadParameterFile(const std::filesystem::path& path, std::string* problem) {
+    RegularFileRead read = ReadRegularFile(path, kParameterImageSize, LimitRule::Prefix);
+    if (read.outcome != RegularFileRead::Outcome::Read) {
+        if (problem != nullptr) {
+            *problem = read.outcome == RegularFileRead::Outcome::Missing ? std::strerror(ENOENT) : read.problem;
+        }
+        return std::nullopt;
     }
+    PttParameterImage image{};
+    std::memcpy(image.data(), read.bytes.data(), read.bytes.size());
     return image;
 }
 

@@ -30,8 +30,10 @@ inline constexpr const char* kSignature = "Setwright .ppf Export";
 }  // namespace ppf
 
 // Up to 1176 bytes from the start of the file, in file form; bytes the file does not reach are
-// zero. Empty when the file cannot be opened.
-std::optional<PttParameterImage> ReadParameterFile(const std::filesystem::path& path);
+// zero. Empty when it cannot be read or is no regular file (a FIFO or a device is refused, not
+// waited on); `problem`, when given, then says why ("Permission denied", "not a regular file (a
+// FIFO)", ...).
+std::optional<PttParameterImage> ReadParameterFile(const std::filesystem::path& path, std::string* problem = nullptr);
 
 // File form to host form, in place; applied exactly once per image.
 void ConvertToHostForm(PttParameterImage& image);

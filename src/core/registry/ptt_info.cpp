@@ -1,5 +1,6 @@
 #include "core/registry/ptt_info.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -58,17 +59,30 @@ TPTTInfo::TPTTInfo(SettingsStore& settings, WarningSink warn) : settings_(settin
 
 void TPTTInfo::Load() {
     Clear();
+    std::vector<std::string> warnings;
     for (const auto& key : settings_.KeyNames(kSection)) {
         const auto read = ReadPttEntry(settings_.ReadString(kSection, key, "x"));
-        if (read.warning && warn_) warn_(kSchedulerWarning);
+        if (read.warning) Warn(key, kSchedulerWarning, warnings);
         if (!read.entry) continue;
         const PttEntry& e = *read.entry;
-        Add(e.source, e.process, e.pttId, e.hexId, e.fixInterval, e.fixIntervalUnit, e.encryptionType, e.seed,
-            e.schedulerStartTime);
+        std::string problem;
+        if (!AddRecord(e.source, e.process, e.pttId, e.hexId, e.fixInterval, e.fixIntervalUnit, e.encryptionType,
+                       e.seed, e.schedulerStartTime, &problem)) {
+            Warn(key, "cannot read parameter file " + e.source + ": " + problem + "; the PTT is left out.", warnings);
+        }
     }
+    lastWarnings_ = std::move(warnings);
 }
 
-void TPTTInfo::Save() {
+void TPTTInfo::Warn(const std::string& key, std::string_view text, std::vector<std::string>& given) {
+    std::string line = key + " (" + std::string(kSection) + "): " + std::string(text);
+    // A problem that the last load reported already is not reported again.
+    const bool known = std::find(lastWarnings_.begin(), lastWarnings_.end(), line) != lastWarnings_.end();
+    if (!known && warn_) warn_(line);
+    given.push_back(std::move(line));
+}
+
+bool TPTTInfo::Save() {
     // The whole section in one write: every key line goes (also a key written twice by hand, whose
     // second line would otherwise load again), then the records in list order.
     std::vector<std::pair<std::string, std::string>> entries;
@@ -93,12 +107,19 @@ void TPTTInfo::Save() {
         }
         entries.emplace_back(std::move(key), std::move(value));
     }
-    settings_.ReplaceSection(kSection, entries);
+    return settings_.ReplaceSection(kSection, entries);
 }
 
 bool TPTTInfo::Add(std::string_view source, bool process, std::int32_t pttId, std::uint32_t hexId,
                    std::uint8_t fixInterval, std::uint8_t fixIntervalUnit, std::uint16_t encryptionType,
                    std::uint16_t seed, std::int32_t schedulerStartTime) {
+    return AddRecord(source, process, pttId, hexId, fixInterval, fixIntervalUnit, encryptionType, seed,
+                     schedulerStartTime, nullptr);
+}
+
+bool TPTTInfo::AddRecord(std::string_view source, bool process, std::int32_t pttId, std::uint32_t hexId,
+                         std::uint8_t fixInterval, std::uint8_t fixIntervalUnit, std::uint16_t encryptionType,
+                         std::uint16_t seed, std::int32_t schedulerStartTime, std::string* problem) {
     auto record = std::make_unique<TPTTRecord>();
     record->process = process;
     record->schedulerStartTime = schedulerStartTime;
@@ -106,7 +127,7 @@ bool TPTTInfo::Add(std::string_view source, bool process, std::int32_t pttId, st
     if (source == kManualSource) {
         FillManualImage(record->image, pttId, hexId, fixInterval, fixIntervalUnit, encryptionType, seed);
     } else {
-        auto image = ReadParameterFile(std::filesystem::path(record->source));
+        auto image = ReadParameterFile(std::filesystem::path(record->source), problem);
         if (!image) return false;
         ConvertToHostForm(*image);
         record->image = *image;

@@ -27,15 +27,18 @@ struct TPTTRecord {
 
 class TPTTInfo {
 public:
-    // Receives the registry's warnings ("Sheduler Initialization time error."); the front end
-    // shows them.
+    // Receives the registry's warnings about its settings, each naming its key:
+    // "PTT4 (PTTProperties): Sheduler Initialization time error."; the front end shows them.
     using WarningSink = std::function<void(std::string_view)>;
 
     // Construction loads the registry from the settings file.
     explicit TPTTInfo(SettingsStore& settings, WarningSink warn = {});
 
+    // Warns about each entry it skips or cannot take whole; a problem that the previous load
+    // reported already is not reported again (a run's start reloads what the window loaded).
     void Load();
-    void Save();
+    // False when the settings file was not written; the store's WriteProblem() says why.
+    [[nodiscard]] bool Save();
     bool Add(std::string_view source, bool process, std::int32_t pttId, std::uint32_t hexId,
              std::uint8_t fixInterval, std::uint8_t fixIntervalUnit, std::uint16_t encryptionType,
              std::uint16_t seed, std::int32_t schedulerStartTime);
@@ -64,9 +67,15 @@ public:
     bool FixesConverted(std::size_t index, std::uint32_t* pttId, std::uint32_t* count) const;
 
 private:
+    bool AddRecord(std::string_view source, bool process, std::int32_t pttId, std::uint32_t hexId,
+                   std::uint8_t fixInterval, std::uint8_t fixIntervalUnit, std::uint16_t encryptionType,
+                   std::uint16_t seed, std::int32_t schedulerStartTime, std::string* problem);
+    void Warn(const std::string& key, std::string_view text, std::vector<std::string>& given);
+
     SettingsStore& settings_;
     WarningSink warn_;
     std::vector<std::unique_ptr<TPTTRecord>> records_;
+    std::vector<std::string> lastWarnings_;
 };
 
 }  // namespace tessel

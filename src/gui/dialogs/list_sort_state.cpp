@@ -24,13 +24,13 @@ ListSortState::ListSortState(SettingsStore& settings, std::string columnKey, std
       column_(settings_.ReadInt(kSection, columnKey_, defaultColumn)),
       direction_(settings_.ReadInt(kSection, directionKey_, kAscending)) {}
 
-void ListSortState::Save() const {
-    if (settings_.ReadInt(kSection, columnKey_, defaultColumn_) != column_) {
-        settings_.WriteInt(kSection, columnKey_, column_);
+bool ListSortState::Save() const {
+    if (settings_.ReadInt(kSection, columnKey_, defaultColumn_) != column_ &&
+        !settings_.WriteInt(kSection, columnKey_, column_)) {
+        return false;
     }
-    if (settings_.ReadInt(kSection, directionKey_, kAscending) != direction_) {
-        settings_.WriteInt(kSection, directionKey_, direction_);
-    }
+    return settings_.ReadInt(kSection, directionKey_, kAscending) == direction_ ||
+           settings_.WriteInt(kSection, directionKey_, direction_);
 }
 
 void ListSortState::HeaderClicked(int column) {

@@ -29,8 +29,8 @@ public:
     int Direction() const { return direction_; }
     void HeaderClicked(int column);
     // Writes the keys back; a value the file already gives is not written again, so a dialog
-    // that changed nothing leaves the file as it was.
-    void Save() const;
+    // that changed nothing leaves the file as it was. False when a write failed.
+    [[nodiscard]] bool Save() const;
 
     // The header's sort indicator; Qt moves it on every click, so it is put back after each one.
     void ShowOn(QTreeWidget& list) const;

@@ -26,6 +26,7 @@
 #include "core/registry/settings_store.h"
 #include "gui/dialogs/dialog_widgets.h"
 #include "gui/dialogs/field_colour.h"
+#include "gui/dialogs/settings_write_check.h"
 #include "gui/help_router.h"
 
 namespace tessel::gui {
@@ -73,8 +74,11 @@ QGroupBox* Group(const char* name, const char* title, QWidget* parent) {
 
 }  // namespace
 
-TFormAddEditPTT::TFormAddEditPTT(SettingsStore& settings, QWidget* parent)
-    : QDialog(parent), settings_(settings), sort_(settings, "UPTTPropSortCol", "UPTTPropSortDir", kColumnFilename) {
+TFormAddEditPTT::TFormAddEditPTT(SettingsStore& settings, QWidget* parent, DialogHooks hooks)
+    : QDialog(parent),
+      settings_(settings),
+      hooks_(std::move(hooks)),
+      sort_(settings, "UPTTPropSortCol", "UPTTPropSortDir", kColumnFilename) {
     setObjectName(QStringLiteral("FormAddEditPTT"));
     setWindowTitle(QStringLiteral("Add/Edit PTT"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -110,7 +114,8 @@ TFormAddEditPTT::TFormAddEditPTT(SettingsStore& settings, QWidget* parent)
 }
 
 TFormAddEditPTT::~TFormAddEditPTT() {
-    sort_.Save();
+    // The dialog is gone by now: the message is all there is to give.
+    SettingsSaved(parentWidget(), hooks_, settings_, sort_.Save());
 }
 
 QWidget* TFormAddEditPTT::CreateFilePart() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gui/dialogs/dialog_hooks.h"
 #include "gui/dialogs/list_sort_state.h"
 
 class QButtonGroup;
@@ -36,7 +37,8 @@ public:
         QString pttId;
     };
 
-    explicit TFormAddEditPTT(SettingsStore& settings, QWidget* parent = nullptr);
+    explicit TFormAddEditPTT(SettingsStore& settings, QWidget* parent = nullptr,
+                             DialogHooks hooks = DefaultDialogHooks());
     ~TFormAddEditPTT() override;
 
     // Shows a manual entry for editing; the file mode is then not available.
@@ -80,6 +82,7 @@ private:
     bool ValidateManualFields();
 
     SettingsStore& settings_;
+    DialogHooks hooks_;
     bool accepted_ = false;
     ListSortState sort_;
 

@@ -12,6 +12,7 @@
 #include "core/registry/settings_store.h"
 #include "gui/dialogs/dialog_widgets.h"
 #include "gui/dialogs/field_colour.h"
+#include "gui/dialogs/settings_write_check.h"
 #include "gui/dialogs/folder_creation.h"
 #include "gui/help_router.h"
 
@@ -102,8 +103,13 @@ void TFormProcOptions::EditDestFolderEnter() {
 
 void TFormProcOptions::BtnOKClick() {
     // Kept even when the folder check below holds the dialog open.
-    settings_.WriteString(kSection, "Coordinates", RadioBtnAlpha->isChecked() ? "Alphanumeric" : "Signed");
+    if (!SettingsSaved(this, hooks_, settings_,
+                       settings_.WriteString(kSection, "Coordinates",
+                                             RadioBtnAlpha->isChecked() ? "Alphanumeric" : "Signed"))) {
+        return;
+    }
     const QString folder = EditDestFolder->text();
+    bool written = false;
     if (CheckBoxMoveFiles->isChecked()) {
         if (folder.isEmpty()) {
             SetFieldColour(EditDestFolder, FieldColour::Red);
@@ -112,16 +118,14 @@ void TFormProcOptions::BtnOKClick() {
         if (!EnsureFolderExists(this, hooks_, folder, QStringLiteral("Destination folder does not exist. Create?"))) {
             return;
         }
-        settings_.WriteString(kSection, "MoveProcFiles", "Yes");
-        settings_.WriteString(kSection, "ProcFileFolder", folder.toStdString());
+        written = settings_.WriteString(kSection, "MoveProcFiles", "Yes") &&
+                  settings_.WriteString(kSection, "ProcFileFolder", folder.toStdString());
     } else {
-        settings_.WriteString(kSection, "MoveProcFiles", "No");
-        if (folder.isEmpty()) {
-            settings_.DeleteKey(kSection, "ProcFileFolder");
-        } else {
-            settings_.WriteString(kSection, "ProcFileFolder", folder.toStdString());
-        }
+        written = settings_.WriteString(kSection, "MoveProcFiles", "No") &&
+                  (folder.isEmpty() ? settings_.DeleteKey(kSection, "ProcFileFolder")
+                                    : settings_.WriteString(kSection, "ProcFileFolder", folder.toStdString()));
     }
+    if (!SettingsSaved(this, hooks_, settings_, written)) return;
     accept();
 }
 

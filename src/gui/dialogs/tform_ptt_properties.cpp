@@ -13,6 +13,7 @@
 #include "core/registry/ptt_info.h"
 #include "core/registry/settings_store.h"
 #include "gui/dialogs/dialog_widgets.h"
+#include "gui/dialogs/settings_write_check.h"
 #include "gui/dialogs/tform_add_edit_ptt.h"
 #include "gui/help_router.h"
 
@@ -88,7 +89,8 @@ TFormPTTProperties::TFormPTTProperties(SettingsStore& settings, DialogHooks hook
 }
 
 TFormPTTProperties::~TFormPTTProperties() {
-    sort_.Save();
+    // The dialog is gone by now: the message is all there is to give.
+    SettingsSaved(parentWidget(), hooks_, settings_, sort_.Save());
 }
 
 void TFormPTTProperties::showEvent(QShowEvent* event) {
@@ -200,7 +202,7 @@ void TFormPTTProperties::TakeManualFields(const TFormAddEditPTT& dialog, TPTTEnt
 
 void TFormPTTProperties::BtnAddClick() {
     TakeCheckBoxes();
-    TFormAddEditPTT dialog(settings_, this);
+    TFormAddEditPTT dialog(settings_, this, hooks_);
     hooks_.execDialog(dialog);
     if (!dialog.Accepted()) return;
     if (dialog.ManualMode()) {
@@ -264,7 +266,7 @@ void TFormPTTProperties::BtnEditClick() {
     const std::int32_t oldId = RowPttId(*selected.front());
     int index = FindEntry(oldId);
     if (index < 0) return;
-    TFormAddEditPTT dialog(settings_, this);
+    TFormAddEditPTT dialog(settings_, this, hooks_);
     const TPTTEntry& old = entries_[static_cast<std::size_t>(index)];
     dialog.Prefill(old.pttId, old.hexId, old.seed, old.encryptionType, old.fixIntervalUnit, old.fixInterval);
     hooks_.execDialog(dialog);
@@ -303,7 +305,11 @@ void TFormPTTProperties::BtnOkClick() {
             registry_->Add(e.source, e.process, e.pttId, e.hexId, e.fixInterval, e.fixIntervalUnit, e.encryptionType,
                            e.seed, e.schedulerStartTime);
         }
-        registry_->Save();
+        if (!SettingsSaved(this, hooks_, settings_, registry_->Save())) {
+            // The registry goes back to what the file holds; the list keeps the user's changes.
+            registry_->Load();
+            return;
+        }
     }
     accept();
 }

@@ -13,6 +13,7 @@
 #include "gui/dialogs/dialog_widgets.h"
 #include "gui/dialogs/field_colour.h"
 #include "gui/dialogs/folder_creation.h"
+#include "gui/dialogs/settings_write_check.h"
 #include "gui/help_router.h"
 
 namespace tessel::gui {
@@ -106,9 +107,10 @@ void TFormReportDest::BtnOKClick() {
         return;
     }
     if (!EnsureFolderExists(this, hooks_, folder, QStringLiteral("Folder does not exist. Create?"))) return;
-    settings_.WriteString(kSection, "Folder", folder.toStdString());
-    settings_.WriteString(kSection, "FileGen", RadioAppend->isChecked() ? "Append" : "Unique");
-    settings_.WriteString(kSection, "FileType", RadioCSV->isChecked() ? "CSV" : "TSV");
+    const bool written = settings_.WriteString(kSection, "Folder", folder.toStdString()) &&
+                         settings_.WriteString(kSection, "FileGen", RadioAppend->isChecked() ? "Append" : "Unique") &&
+                         settings_.WriteString(kSection, "FileType", RadioCSV->isChecked() ? "CSV" : "TSV");
+    if (!SettingsSaved(this, hooks_, settings_, written)) return;
     accept();
 }
 

@@ -18,6 +18,7 @@
 #include "core/serial/port_list.h"
 #include "gui/dialogs/dialog_widgets.h"
 #include "gui/dialogs/field_colour.h"
+#include "gui/dialogs/settings_write_check.h"
 #include "gui/help_router.h"
 
 namespace tessel::gui {
@@ -253,7 +254,7 @@ void TFormSelDataSrc::BtnAddClick() {
     const QStringList files = hooks_.openFiles(this, QStringLiteral("Browse For Data Files"), start, kFileFilter);
     if (files.isEmpty()) return;
     // Written at once: the next Add starts there even when this dialog is cancelled.
-    settings_.WriteString(kSection, "Folder", FolderOf(files.front()));
+    SettingsSaved(this, hooks_, settings_, settings_.WriteString(kSection, "Folder", FolderOf(files.front())));
     for (const QString& file : files) {
         if (!ListBoxFileList->findItems(file, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty()) continue;
         ListBoxFileList->addItem(file);
@@ -271,21 +272,25 @@ void TFormSelDataSrc::BtnRemoveClick() {
 
 void TFormSelDataSrc::BtnOkClick() {
     bool canClose = true;
+    bool written = true;
+    const auto write = [&](const char* key, const std::string& value) {
+        written = written && settings_.WriteString(kSection, key, value);
+    };
     if (RadioKORUB->isChecked()) {
-        settings_.WriteString(kSection, "Device", "KORUB");
-        settings_.WriteString(kSection, "ComPort", ComboSerialPort->currentText().toStdString());
+        write("Device", "KORUB");
+        write("ComPort", ComboSerialPort->currentText().toStdString());
     }
     if (RadioKORU400->isChecked()) {
-        settings_.WriteString(kSection, "Device", "KORU-400");
-        settings_.WriteString(kSection, "ComPort", ComboSerialPort->currentText().toStdString());
+        write("Device", "KORU-400");
+        write("ComPort", ComboSerialPort->currentText().toStdString());
     }
     if (RadioFolder->isChecked()) {
         if (EditFolder->text().isEmpty()) {
             SetFieldColour(EditFolder, FieldColour::Red);
             canClose = false;
         } else {
-            settings_.WriteString(kSection, "Device", "FOLDER");
-            settings_.WriteString(kSection, "Folder", EditFolder->text().toStdString());
+            write("Device", "FOLDER");
+            write("Folder", EditFolder->text().toStdString());
         }
     }
     if (RadioFileList->isChecked()) {
@@ -293,10 +298,10 @@ void TFormSelDataSrc::BtnOkClick() {
             SetFieldColour(ListBoxFileList, FieldColour::Red);
             canClose = false;
         } else {
-            settings_.WriteString(kSection, "Device", "FILELIST");
+            write("Device", "FILELIST");
         }
     }
-    if (!canClose) return;
+    if (!SettingsSaved(this, hooks_, settings_, written) || !canClose) return;
     tag_ = 1;
     accept();
 }

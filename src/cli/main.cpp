@@ -2,8 +2,11 @@
 // receiver, `ports` lists the serial devices.
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,13 +21,33 @@ namespace {
 using namespace tessel;
 using namespace tessel::cli;
 
-SettingsStore OpenSettings(const RunOptions& options) {
-    return SettingsStore(options.settingsFile.empty() ? SettingsStore::DefaultPath()
-                                                      : std::filesystem::path(options.settingsFile));
+// The settings file given with --settings, else the default one. Empty, with the reason on
+// stderr, when it cannot be read, or when the given one is missing; a missing default file is
+// said once and the run takes the command line's options alone.
+std::optional<SettingsStore> OpenSettings(const RunOptions& options) {
+    const bool given = !options.settingsFile.empty();
+    SettingsStore settings(given ? std::filesystem::path(options.settingsFile) : SettingsStore::DefaultPath());
+    std::optional<std::string> problem = settings.ReadProblem();
+    std::error_code ec;
+    if (!problem && !std::filesystem::exists(settings.Path(), ec)) {
+        if (!given) {
+            std::fprintf(stderr, "tessel: no settings file at %s; using the command line's options\n",
+                         settings.Path().c_str());
+            return settings;
+        }
+        problem = std::strerror(ENOENT);
+    }
+    if (problem) {
+        std::fprintf(stderr, "tessel: cannot read settings file %s: %s\n", settings.Path().c_str(), problem->c_str());
+        return std::nullopt;
+    }
+    return settings;
 }
 
 int Convert(const RunOptions& options, const std::string& moveTo, const std::vector<std::string>& paths) {
-    SettingsStore settings = OpenSettings(options);
+    std::optional<SettingsStore> opened = OpenSettings(options);
+    if (!opened) return kExitUsage;
+    SettingsStore& settings = *opened;
     options.Apply(settings);
     if (!moveTo.empty()) {
         settings.SetOverride("Options", "MoveProcFiles", "Yes");
@@ -49,7 +72,9 @@ int Convert(const RunOptions& options, const std::string& moveTo, const std::vec
 }
 
 int Listen(const RunOptions& options, const std::string& device, const std::string& port, bool rows) {
-    SettingsStore settings = OpenSettings(options);
+    std::optional<SettingsStore> opened = OpenSettings(options);
+    if (!opened) return kExitUsage;
+    SettingsStore& settings = *opened;
     options.Apply(settings);
     if (device == "korub") settings.SetOverride("DataSource", "Device", "KORUB");
     if (device == "koru400") settings.SetOverride("DataSource", "Device", "KORU-400");
@@ -57,6 +82,10 @@ int Listen(const RunOptions& options, const std::string& device, const std::stri
     const std::string chosen = settings.ReadString("DataSource", "Device", "");
     if (chosen != "KORUB" && chosen != "KORU-400") {
         std::fprintf(stderr, "tessel: no receiver chosen; give --device korub or --device koru400\n");
+        return kExitUsage;
+    }
+    if (settings.ReadString("DataSource", "ComPort", "").empty()) {
+        std::fprintf(stderr, "tessel: no serial port chosen; give --port DEVICE (`tessel ports` lists them)\n");
         return kExitUsage;
     }
     return RunSession(settings, {}, rows);

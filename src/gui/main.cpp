@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -27,6 +28,18 @@ int Run(QApplication& app, const tessel::gui::GuiOptions& options) {
     SettingsStore settings(options.settingsPath.isEmpty()
                                ? SettingsStore::DefaultPath()
                                : std::filesystem::path(options.settingsPath.toLocal8Bit().toStdString()));
+    // A file that is there but cannot be read is not started on: it would look empty, and the
+    // dialogs could not save to it.
+    if (const auto problem = settings.ReadProblem()) {
+        const QString path = QString::fromLocal8Bit(settings.Path().c_str());
+        const QString reason = QString::fromLocal8Bit(problem->c_str());
+        std::fprintf(stderr, "tessel-gui: cannot read settings file %s: %s\n", qPrintable(path), qPrintable(reason));
+        if (options.screenshotPath.isEmpty()) {
+            QMessageBox::critical(nullptr, QString::fromLatin1(kApplicationTitle),
+                                  QStringLiteral("The settings file %1 cannot be read: %2.").arg(path, reason));
+        }
+        return 2;
+    }
 
     std::unique_ptr<SplashWindow> splash;
     if (options.screenshotPath.isEmpty() && SplashSettingOn(settings)) {

@@ -1,0 +1,85 @@
+#pragma once
+// The command line run as a real child process: its arguments, environment changes, exit status,
+// stdout and stderr. A child that is still running at the deadline is killed and reported so.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace tessel::test {
+
+struct CliRun {
+    int status = -1;  // exit status; -1 when killed or not started
+    bool timedOut = false;
+    std::string out;
+    std::string err;
+};
+
+// `env` entries are NAME=VALUE and replace those of this process.
+inline CliRun RunTessel(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                        std::chrono::seconds deadline = std::chrono::seconds(60)) {
+    TempDir io;
+    const std::string outPath = (io / "out").string();
+    const std::string errPath = (io / "err").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+    std::vector<std::string> argv{TESSEL_CLI_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> envp;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry(*e);
+        const std::string name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const auto& over : env) replaced = replaced || over.substr(0, over.find('=')) == name;
+        if (!replaced) envp.push_back(entry);
+    }
+    envp.insert(envp.end(), env.begin(), env.end());
+    auto pointers = [](std::vector<std::string>& list) {
+        std::vector<char*> p;
+        for (auto& s : list) p.push_back(s.data());
+        p.push_back(nullptr);
+        return p;
+    };
+    auto argvP = pointers(argv);
+    auto envP = pointers(envp);
+
+    CliRun run;
+    pid_t pid = -1;
+    const int error = ::posix_spawn(&pid, TESSEL_CLI_PATH, &actions, nullptr, argvP.data(), envP.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) return run;
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    int raw = 0;
+    while (::waitpid(pid, &raw, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            run.timedOut = true;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &raw, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!run.timedOut && WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
+    run.out = ReadFile(outPath);
+    run.err = ReadFile(errPath);
+    return run;
+}
+
+}  // namespace tessel::test

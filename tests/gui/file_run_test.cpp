@@ -8,6 +8,13 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
+
 #include "gui/tform1.h"
 #include "gui_fixture.h"
 
@@ -185,6 +192,42 @@ TEST_F(FileRun, TheClosingQuestionIsAMessageBoxCaptionedTessel) {
     EXPECT_TRUE(form.isVisible());
     ASSERT_TRUE(WaitForRunEnd(form));
     EXPECT_EQ(Summary(form).back(), "3600 Fixes written to 12345.csv");
+}
+
+// Another program holds the report file's lock for 3 s: the window goes on handling its events
+// meanwhile, and the lines arrive once the lock is let go.
+TEST_F(FileRun, TheWindowNeverWaitsForAReportLock) {
+    fixture.WriteInput("a.ds", DsListing(1));
+    fixture.WriteSettings(kManualPtt12345);
+    const auto report = fixture.ReportDir() / "12345.csv";
+    WriteFile(report, "");
+    int locked[2];
+    ASSERT_EQ(::pipe(locked), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open(report.c_str(), O_RDONLY);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(locked[1], "L", 1) != 1) ::_exit(1);
+        const timespec threeSeconds{3, 0};
+        ::nanosleep(&threeSeconds, nullptr);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(locked[0], &byte, 1), 1);
+    ::close(locked[0]);
+    ::close(locked[1]);
+
+    SettingsStore settings(fixture.SettingsPath());
+    TForm1 form(settings, 96);
+    form.show();
+    Click(form, "BtnStart");
+    bool handledWhileLocked = false;
+    QTimer::singleShot(100, [&] { handledWhileLocked = std::filesystem::file_size(report) == 0; });
+    ASSERT_TRUE(WaitUntil([&] { return !form.Controller().IsRunActive(); }, 20000));
+    EXPECT_TRUE(handledWhileLocked);
+    EXPECT_EQ(Summary(form).back(), "4 Fixes written to 12345.csv");
+    int status = 0;
+    ::waitpid(holder, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

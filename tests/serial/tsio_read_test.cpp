@@ -103,5 +103,22 @@ TEST(TSIORead, LineErrorWhileIdleOnlyEmptiesTheBuffer) {
     }
 }
 
+TEST(TSIORead, LineErrorLosesOnlyThePartialLineNotTheLinesThatWait) {
+    for (const ErrorCase& c : kErrors) {
+        SCOPED_TRACE(c.name);
+        Pipe pipe;
+        RecordingPoster poster;
+        TSIORead reader(pipe.readEnd.Get(), poster, kNotifyId);
+        ASSERT_TRUE(pipe.Send("ONE\rTWO\rABC" + c.mark + "DEF\r"));
+        pipe.writeEnd.Reset();
+        ASSERT_TRUE(poster.WaitForCount(1));  // the device is gone: every byte was handled
+        for (const char* line : {"ONE", "TWO", "DEF"}) {
+            ASSERT_TRUE(reader.Arm());
+            EXPECT_EQ(reader.TakeLine(), line);
+        }
+        EXPECT_EQ(reader.BufferedChars(), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace tessel

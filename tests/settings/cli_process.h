@@ -83,3 +83,77 @@ inline CliRun RunTessel(const std::vector<std::string>& args, const std::vector<
 }
 
 }  // namespace tessel::test
+
+namespace tessel::test {
+
+// The command line started in the background (a live run), its output going to files.
+class TesselChild {
+public:
+    explicit TesselChild(const std::vector<std::string>& args) {
+        const std::string outPath = (io_ / "out").string();
+        const std::string errPath = (io_ / "err").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        std::vector<std::string> argv{TESSEL_CLI_PATH};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> pointers;
+        for (auto& s : argv) pointers.push_back(s.data());
+        pointers.push_back(nullptr);
+        if (::posix_spawn(&pid_, TESSEL_CLI_PATH, &actions, nullptr, pointers.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~TesselChild() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    TesselChild(const TesselChild&) = delete;
+    TesselChild& operator=(const TesselChild&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    std::string Out() const { return ReadFile(io_ / "out"); }
+
+    // True once `text` is in stdout; false at the deadline.
+    bool WaitForOut(const std::string& text, std::chrono::seconds deadline = std::chrono::seconds(30)) const {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        while (Out().find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    // Ctrl-C, then the end of the process (killed at the deadline).
+    CliRun Interrupt(std::chrono::seconds deadline = std::chrono::seconds(30)) {
+        CliRun run;
+        ::kill(pid_, SIGINT);
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        int raw = 0;
+        while (::waitpid(pid_, &raw, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > end) {
+                run.timedOut = true;
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, &raw, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        pid_ = -1;
+        if (!run.timedOut && WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
+        run.out = Out();
+        run.err = ReadFile(io_ / "err");
+        return run;
+    }
+
+private:
+    TempDir io_;
+    pid_t pid_ = -1;
+};
+
+}  // namespace tessel::test

@@ -160,6 +160,7 @@ void RunController::StartLiveRun(bool koruB) {
     const std::string port = settings_.ReadString("DataSource", "ComPort", "");
     if (!serialLink_->Open(port, koruB ? 2400 : 9600)) {
         view_.ShowWarning("The specified COM port could not be opened");
+        view_.ShowDetail(serialLink_->OpenProblem());
         outcome_ = Outcome::PortFailed;
         ReleaseIo();
         RefreshPanels();
@@ -497,6 +498,7 @@ void RunController::SerialNotify(std::uint16_t code) {
                 {kLineErrorOverrun, "COM port error: UART overrun detected."},
                 {kLineErrorRxOver, "COM port error: Buffer overflow detected."},
                 {kLineErrorParity, "COM port error: Parity error detected."},
+                {kLineErrorTooLong, "COM port error: Line of more than 4096 characters dropped."},
             };
             for (const auto& [flag, text] : kErrorLines) {
                 if (errors & flag) AddSummary(text);

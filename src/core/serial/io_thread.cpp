@@ -21,11 +21,14 @@ void IOThread::Start(std::function<void()> loop) {
 
 void IOThread::Stop() {
     terminated_.store(true);
-    if (wake_.Valid()) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(wake_.Get(), &one, sizeof one);
-    }
+    Wake();
     if (thread_.joinable()) thread_.join();
+}
+
+void IOThread::Wake() {
+    if (!wake_.Valid()) return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wake_.Get(), &one, sizeof one);
 }
 
 void IOThread::DrainWake() {

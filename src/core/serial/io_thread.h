@@ -37,6 +37,8 @@ protected:
     bool Terminated() const { return terminated_.load(); }
     // Empties the wake-up counter after poll() saw it readable.
     void DrainWake();
+    // Ends the loop's present wait, so that it looks at its state again.
+    void Wake();
     // Posts message 3024 with lParam = notify id << 16 | code, and disarms.
     void Post(std::uint16_t code, std::uint32_t wParam);
 

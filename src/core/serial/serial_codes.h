@@ -16,5 +16,7 @@ inline constexpr std::uint32_t kLineErrorOverrun = 2;  // the UART lost characte
 inline constexpr std::uint32_t kLineErrorParity = 4;
 inline constexpr std::uint32_t kLineErrorFrame = 8;
 inline constexpr std::uint32_t kLineErrorBreak = 16;
+// Not a driver error: a line longer than the receive buffer takes was dropped (no Win32 flag).
+inline constexpr std::uint32_t kLineErrorTooLong = 0x10000;
 
 }  // namespace tessel

@@ -4,7 +4,12 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "core/serial/port_problem.h"
 #include "core/serial/tty_config.h"
 
 namespace tessel {
@@ -25,14 +30,26 @@ TSIO::~TSIO() {
 
 bool TSIO::Open(const std::string& portName, std::uint32_t baudRate) {
     Close();
+    const auto refuse = [&](const std::string& why) {
+        openProblem_ = portName.empty() ? why : portName + ": " + why;
+        return false;
+    };
+    if (portName.empty()) return refuse("no port chosen");
+    // Only a terminal device is a port: anything else is refused before it is opened.
+    if (const auto problem = PortPathProblem(portName)) return refuse(*problem);
     UniqueFd port(::open(portName.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    if (!port.Valid()) return false;
+    if (!port.Valid()) {
+        if (errno == EBUSY) return refuse("in use by another program");
+        return refuse(PortOpenProblem(portName, errno));
+    }
+    if (::isatty(port.Get()) != 1) return refuse("not a terminal device");
     // No sharing: the lock keeps out other programs that lock too, TIOCEXCL (where the device
     // is a tty) every other opener but root.
-    if (::flock(port.Get(), LOCK_EX | LOCK_NB) != 0) return false;
+    if (::flock(port.Get(), LOCK_EX | LOCK_NB) != 0) return refuse("in use by another program");
     ::ioctl(port.Get(), TIOCEXCL);
     ::tcflush(port.Get(), TCIOFLUSH);
     port_ = std::move(port);
+    portName_ = portName;
 
     configured_ = Configure(baudRate);
     if (configured_) {
@@ -42,22 +59,26 @@ bool TSIO::Open(const std::string& portName, std::uint32_t baudRate) {
             reader_.reset();
             writer_.reset();
             configured_ = false;
+            openProblem_ = portName + ": the receive thread could not be started";
         }
     }
-    portName_ = portName;
     return configured_;
 }
 
 bool TSIO::Configure(std::uint32_t baudRate) {
     if (!IsSupportedBaudRate(baudRate)) {
         baudRate_ = kFallbackBaudRate;
+        openProblem_ = portName_ + ": the rate " + std::to_string(baudRate) + " is not supported";
         return false;
     }
     baudRate_ = baudRate;
-    return ConfigureReceiverTty(port_.Get(), baudRate_);
+    if (ConfigureReceiverTty(port_.Get(), baudRate_)) return true;
+    openProblem_ = portName_ + ": the line settings were refused (" + std::strerror(errno) + ")";
+    return false;
 }
 
 void TSIO::Close() {
+    openProblem_.clear();
     if (reader_) reader_->Stop();
     if (writer_) writer_->Stop();
     reader_.reset();
@@ -92,6 +113,10 @@ std::string TSIO::TakeLine() {
 }
 
 bool TSIO::HasLine() { return reader_ && reader_->HasLine(); }
+
+std::size_t TSIO::BufferedChars() {
+    return reader_ ? reader_->BufferedChars() : 0;
+}
 
 std::uint32_t TSIO::LastErrors() const {
     return reader_ ? reader_->LastErrors() : 0;

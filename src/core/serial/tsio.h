@@ -27,6 +27,10 @@ public:
     // not be configured (such as an unsupported rate, which stores 1200) stays open without
     // threads until Close; one that could not be opened (missing, or in use) stays closed.
     bool Open(const std::string& portName, std::uint32_t baudRate);
+    // Why the last Open failed, naming the port: "/dev/ttyUSB0: Permission denied (the device
+    // belongs to group dialout: ...)", "/tmp/x: not a terminal device (a regular file)", "no port
+    // chosen"; empty after an Open that succeeded.
+    const std::string& OpenProblem() const { return openProblem_; }
     // Stops the threads and closes the port; harmless when closed.
     void Close();
 
@@ -40,6 +44,7 @@ public:
     std::string TakeLine();
     bool HasLine();
     std::uint32_t LastErrors() const;
+    std::size_t BufferedChars();
 
     bool IsOpen() const { return port_.Valid(); }
     bool IsConfigured() const { return configured_; }
@@ -55,6 +60,7 @@ private:
     std::uint16_t notifyId_;
     UniqueFd port_;
     std::string portName_;
+    std::string openProblem_;
     std::uint32_t baudRate_ = 0;
     bool configured_ = false;
     std::unique_ptr<TSIORead> reader_;

@@ -18,6 +18,9 @@ namespace {
 constexpr std::size_t kChunkSize = 512;
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
+// Reading starts again once the owner has taken half of a full buffer: not after every line.
+constexpr std::size_t kResumeAt = TSIORead::kMaxBuffered / 2;
+constexpr std::size_t kCompactAt = 64 * 1024;
 
 }  // namespace
 
@@ -32,26 +35,41 @@ TSIORead::~TSIORead() {
 
 bool TSIORead::Arm() {
     if (notifyState_.load() != kIdle) return false;
-    std::lock_guard lock(mutex_);
-    if (receiveBuffer_.find(kCarriageReturn) != std::string::npos) {
-        Post(kSerialLineBuffered, static_cast<std::uint32_t>(receiveBuffer_.size()));
+    std::unique_lock lock(mutex_);
+    if (receiveBuffer_.find(kCarriageReturn, head_) != std::string::npos) {
+        Post(kSerialLineBuffered, static_cast<std::uint32_t>(Buffered()));
     } else {
         notifyState_.store(kNotifyAtCarriageReturn);
+        ReportDroppedLine(lock);
     }
     return true;
 }
 
 bool TSIORead::HasLine() {
     std::lock_guard lock(mutex_);
-    return receiveBuffer_.find('\r') != std::string::npos;
+    return receiveBuffer_.find(kCarriageReturn, head_) != std::string::npos;
+}
+
+std::size_t TSIORead::BufferedChars() {
+    std::lock_guard lock(mutex_);
+    return Buffered();
 }
 
 std::string TSIORead::TakeLine() {
     std::lock_guard lock(mutex_);
-    const std::size_t end = receiveBuffer_.find(kCarriageReturn);
+    const std::size_t end = receiveBuffer_.find(kCarriageReturn, head_);
     if (end == std::string::npos) return {};
-    std::string line = receiveBuffer_.substr(0, end);
-    receiveBuffer_.erase(0, end + 1);
+    std::string line = receiveBuffer_.substr(head_, end - head_);
+    head_ = end + 1;
+    // Taken lines leave the front in bulk: one erase per line would move the whole buffer.
+    if (head_ == receiveBuffer_.size() || (head_ >= kCompactAt && head_ >= receiveBuffer_.size() / 2)) {
+        receiveBuffer_.erase(0, head_);
+        head_ = 0;
+    }
+    if (paused_ && Buffered() <= kResumeAt) {
+        paused_ = false;
+        Wake();
+    }
     return line;
 }
 
@@ -67,8 +85,15 @@ void TSIORead::Loop() {
     };
 
     while (!Terminated()) {
+        bool paused = false;
+        {
+            // Set under the lock that TakeLine holds when it looks: no wake-up is missed.
+            std::lock_guard lock(mutex_);
+            paused_ = paused = Buffered() >= (paused_ ? kResumeAt + 1 : kMaxBuffered);
+        }
+        const bool readPort = watchPort && !paused;
         std::array<pollfd, 2> fds{{{wake_.Get(), POLLIN, 0}, {port_, POLLIN, 0}}};
-        if (::poll(fds.data(), watchPort ? 2 : 1, -1) < 0) {
+        if (::poll(fds.data(), readPort ? 2 : 1, -1) < 0) {
             if (errno == EINTR) continue;
             if (!watchPort) return;  // nothing left to wait for but the wake-up, and poll fails on it
             deviceLost();
@@ -78,7 +103,7 @@ void TSIORead::Loop() {
             DrainWake();
             continue;
         }
-        if (!watchPort || fds[1].revents == 0) continue;
+        if (!readPort || fds[1].revents == 0) continue;
         if ((fds[1].revents & POLLIN) == 0) {
             deviceLost();  // POLLHUP, POLLERR or POLLNVAL without data
             continue;
@@ -94,11 +119,23 @@ void TSIORead::Loop() {
     }
 }
 
+bool TSIORead::ReportDroppedLine(std::unique_lock<std::mutex>& lock) {
+    if (!droppedUnreported_ || notifyState_.load() == kIdle) return false;
+    droppedUnreported_ = false;
+    lastErrors_.store(kLineErrorTooLong);
+    lock.unlock();
+    Post(kSerialLineError, 0);
+    lock.lock();
+    return true;
+}
+
 void TSIORead::Deliver(std::uint32_t lostErrors, const std::vector<ErrorMarkDecoder::Item>& items) {
     std::unique_lock lock(mutex_);
-    // The partial line is lost; the error is reported only to an armed owner, after the lock.
+    // The partial line is lost (the complete ones before it stay); the error is reported only
+    // to an armed owner, after the lock.
     const auto lineError = [&](std::uint32_t errors) {
-        receiveBuffer_.clear();
+        receiveBuffer_.resize(receiveBuffer_.size() - partialLength_);
+        partialLength_ = 0;
         if (notifyState_.load() == kIdle) return;
         lastErrors_.store(errors);
         lock.unlock();
@@ -116,10 +153,29 @@ void TSIORead::Deliver(std::uint32_t lostErrors, const std::vector<ErrorMarkDeco
             lineError(pending);
             pending = 0;
         }
-        if (item.byte == kLineFeed) continue;
-        receiveBuffer_.push_back(item.byte);
-        if (item.byte == kCarriageReturn && notifyState_.load() == kNotifyAtCarriageReturn) {
-            Post(kSerialLineBuffered, static_cast<std::uint32_t>(receiveBuffer_.size()));
+        const char byte = item.byte;
+        if (byte == kLineFeed) continue;
+        if (dropping_) {
+            if (byte == kCarriageReturn) dropping_ = false;
+            continue;
+        }
+        if (byte != kCarriageReturn && partialLength_ == kMaxLineLength) {
+            // Too long for any receiver line: dropped to its end, and said once.
+            receiveBuffer_.resize(receiveBuffer_.size() - partialLength_);
+            partialLength_ = 0;
+            dropping_ = true;
+            droppedUnreported_ = true;
+            ReportDroppedLine(lock);
+            continue;
+        }
+        receiveBuffer_.push_back(byte);
+        if (byte != kCarriageReturn) {
+            ++partialLength_;
+            continue;
+        }
+        partialLength_ = 0;
+        if (notifyState_.load() == kNotifyAtCarriageReturn) {
+            Post(kSerialLineBuffered, static_cast<std::uint32_t>(Buffered()));
         }
     }
     if (pending != 0) lineError(pending);

@@ -1,6 +1,7 @@
 #pragma once
-// The command line run as a real child process: its arguments, environment changes, exit status,
-// stdout and stderr. A child that is still running at the deadline is killed and reported so.
+// A program (the command line by default) run as a real child process: its arguments,
+// environment changes, exit status, stdout and stderr. A child that is still running at the
+// deadline is killed and reported so.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -28,9 +29,10 @@ struct CliRun {
     std::string err;
 };
 
-// `env` entries are NAME=VALUE and replace those of this process.
-inline CliRun RunTessel(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-                        std::chrono::seconds deadline = std::chrono::seconds(60)) {
+// `program` with `args`; `env` entries are NAME=VALUE and replace those of this process.
+inline CliRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& env = {},
+                         std::chrono::seconds deadline = std::chrono::seconds(60)) {
     TempDir io;
     const std::string outPath = (io / "out").string();
     const std::string errPath = (io / "err").string();
@@ -40,7 +42,7 @@ inline CliRun RunTessel(const std::vector<std::string>& args, const std::vector<
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
-    std::vector<std::string> argv{TESSEL_CLI_PATH};
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> envp;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -62,7 +64,7 @@ inline CliRun RunTessel(const std::vector<std::string>& args, const std::vector<
 
     CliRun run;
     pid_t pid = -1;
-    const int error = ::posix_spawn(&pid, TESSEL_CLI_PATH, &actions, nullptr, argvP.data(), envP.data());
+    const int error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argvP.data(), envP.data());
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) return run;
     const auto end = std::chrono::steady_clock::now() + deadline;
@@ -82,8 +84,16 @@ inline CliRun RunTessel(const std::vector<std::string>& args, const std::vector<
     return run;
 }
 
+#ifdef TESSEL_CLI_PATH
+inline CliRun RunTessel(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                        std::chrono::seconds deadline = std::chrono::seconds(60)) {
+    return RunProgram(TESSEL_CLI_PATH, args, env, deadline);
+}
+#endif
+
 }  // namespace tessel::test
 
+#ifdef TESSEL_CLI_PATH
 namespace tessel::test {
 
 // The command line started in the background (a live run), its output going to files.
@@ -157,3 +167,4 @@ private:
 };
 
 }  // namespace tessel::test
+#endif

@@ -105,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteBytes(path, std::string_view(reinterpret_cast<const char*>(data), size));
 
     SettingsStore settings(path);
+    Require(!settings.ReadProblem().has_value(), "any bytes in a small regular file are read");
     TPTTInfo first(settings);
     const std::vector<Record> loaded = Records(first);
     Require(first.Save(), "a loaded registry saves");

@@ -256,9 +256,9 @@ TEST(PttInfo, UnreadablePpfIsDroppedWithAWarningOncePerProblem) {
     ASSERT_EQ(registry.Count(), 1u);
     EXPECT_TRUE(registry.IsManual(0));
     // The problem of PTT2 was told by the last load; only the new one is.
-    EXPECT_EQ(settings.warnings, (std::vector<std::string>{user, "PTT40000 (PTTProperties): cannot read parameter file " +
-                                                                     path +
-                                                                     ": No such file or directory; the PTT is left out."}));
+    const std::string gone = "PTT40000 (PTTProperties): cannot read parameter file " + path +
+                             ": No such file or directory; the PTT is left out.";
+    EXPECT_EQ(settings.warnings, (std::vector<std::string>{user, gone}));
     // The dialog's rebuild drops such an entry without a word.
     EXPECT_FALSE(registry.Add(path, true, 0, 0, 0, 0, 0, 0, -1));
     EXPECT_FALSE(registry.Add(settings.dir.Path().string(), true, 0, 0, 0, 0, 0, 0, -1));

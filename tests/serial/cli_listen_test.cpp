@@ -25,6 +25,12 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPtt = "[PTTProperties]\nPTT123456=USER,Yes,123456,0000000,30,minutes,0,0\n";
 
+// The PTT and a report folder in `dir`.
+void WriteSettings(const TempDir& dir) {
+    const std::string reports = (dir / "reports").string();
+    WriteFile(dir / "Tessel.ini", std::string(kPtt) + "[ReportProperties]\nFolder=" + reports + "\n");
+}
+
 std::string Described(const CliRun& r) {
     return (r.timedOut ? "hung" : "status " + std::to_string(r.status)) + "\nout: " + r.out + "\nerr: " + r.err;
 }
@@ -32,7 +38,7 @@ std::string Described(const CliRun& r) {
 TEST(CliListen, APortThatCannotBeOpenedIsNamedWithTheReason) {
     TempDir dir;
     ::chmod(dir.Path().c_str(), 0755);
-    WriteFile(dir / "Tessel.ini", std::string(kPtt) + "[ReportProperties]\nFolder=" + (dir / "reports").string() + "\n");
+    WriteSettings(dir);
     PtyPair locked;
     ASSERT_TRUE(locked.Valid());
     if (::geteuid() == 0) {
@@ -85,7 +91,7 @@ TEST(CliListen, APortThatCannotBeOpenedIsNamedWithTheReason) {
 TEST(CliListen, AnOverlongLineIsDroppedWithOneSummaryLine) {
     TempDir dir;
     fs::create_directory(dir / "reports");
-    WriteFile(dir / "Tessel.ini", std::string(kPtt) + "[ReportProperties]\nFolder=" + (dir / "reports").string() + "\n");
+    WriteSettings(dir);
     PtyPair pty;
     ASSERT_TRUE(pty.Valid());
     TesselChild child({"listen", "--settings", (dir / "Tessel.ini").string(), "--device", "koru400", "--port",

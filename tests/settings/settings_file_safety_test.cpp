@@ -189,8 +189,10 @@ TEST(SettingsFileSafety, ALinkIsWrittenThroughToItsTarget) {
         EXPECT_EQ(store.ReadString("Misc", "Splash", ""), "On");
         // No temporary file is left anywhere.
         std::size_t files = 0;
-        for (const auto& e : fs::recursive_directory_iterator(dir.Path())) files += !e.is_symlink() && e.is_regular_file();
-        EXPECT_EQ(files, fs::exists(dir / "real" / "Tessel.ini") + (std::string(c.target) != "real/Tessel.ini" ? 1u : 0u));
+        for (const auto& e : fs::recursive_directory_iterator(dir.Path())) {
+            files += !e.is_symlink() && e.is_regular_file();
+        }
+        EXPECT_EQ(files, std::string(c.target) == "real/Tessel.ini" ? 1u : 2u);
     }
 }
 

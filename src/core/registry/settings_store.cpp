@@ -311,7 +311,9 @@ bool SettingsStore::Commit(std::vector<Line> lines) {
         content += eol;
     }
     // A file that the next read would refuse is not written.
-    if (content.size() > kMaxFileBytes) return Refuse("the settings would be larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+    if (content.size() > kMaxFileBytes) {
+        return Refuse("the settings would be larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+    }
     if (auto problem = ReplaceFileContent(path_, content)) return Refuse(std::move(*problem));
     writeProblem_.reset();
     lines_ = std::move(lines);

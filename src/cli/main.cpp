@@ -2,7 +2,9 @@
 // receiver, `ports` lists the serial devices.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -61,6 +63,8 @@ int Convert(const RunOptions& options, const std::string& moveTo, const std::vec
     } else if (!paths.empty()) {
         settings.SetOverride("DataSource", "Device", "FILELIST");
         files = paths;
+        // "-" is the standard input, read as it comes (a pipe cannot go back).
+        std::replace(files.begin(), files.end(), std::string("-"), std::string("/dev/stdin"));
     } else {
         const std::string device = settings.ReadString("DataSource", "Device", "");
         if (device == "KORUB" || device == "KORU-400") {
@@ -94,6 +98,8 @@ int Listen(const RunOptions& options, const std::string& device, const std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader of our output that goes away must not cost the reports their last lines.
+    std::signal(SIGPIPE, SIG_IGN);
     CLI::App app{"Tessel: converts Argos and KORU receiver transmissions of GPS PTTs into fix reports", "tessel"};
     app.set_version_flag("--version", std::string("Tessel ") + VersionText());
     app.require_subcommand(0, 1);

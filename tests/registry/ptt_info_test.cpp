@@ -375,10 +375,12 @@ TEST(PttInfo, LoadThenSaveRoundTripsAndLeavesOtherSections) {
         lines({"PTT1=USER,No,1,0000000,10,hours,0,0", "PTT40000=" + a + ",Yes,0", "PTT5=" + gone + ",Yes",
                "PTT9=USER,Yes,x,0,1,hours", "ptt77=" + b + ",No", "PTT3=USER,Yes,3,00ABCDE,1,days,2,65535"}) +
         tail;
-    const std::string after = head +
-                              lines({"PTT1=USER,No,1,0000000,10,hours,0,0", "PTT40000=" + a + ",Yes,0",
-                                     "PTT77=" + b + ",No", "PTT3=USER,Yes,3,00ABCDE,1,days,2,65535"}) +
-                              tail;
+    // Entries that did not load (a parameter file gone, a broken line) are kept as they were.
+    const std::string after =
+        head +
+        lines({"PTT1=USER,No,1,0000000,10,hours,0,0", "PTT40000=" + a + ",Yes,0", "PTT77=" + b + ",No",
+               "PTT3=USER,Yes,3,00ABCDE,1,days,2,65535", "PTT5=" + gone + ",Yes", "PTT9=USER,Yes,x,0,1,hours"}) +
+        tail;
     test::WriteFile(settings.path, before);
     TPTTInfo registry = settings.Registry();
     EXPECT_EQ(registry.Count(), 4u);
@@ -390,6 +392,15 @@ TEST(PttInfo, LoadThenSaveRoundTripsAndLeavesOtherSections) {
     ASSERT_TRUE(registry.Save());
     EXPECT_EQ(test::ReadFile(settings.path), after);
     EXPECT_EQ(settings.warnings.size(), 2u);  // PTT5 and PTT9, on the first load only
+
+    // Once its parameter file is back, the PTT loads again; a PTT saved under its key replaces it.
+    test::WriteFile(gone, test::ReadFile(a));
+    registry.Load();
+    EXPECT_EQ(registry.Count(), 5u);
+    ASSERT_TRUE(registry.Add("USER", true, 9, 0, 1, 2, 0, 0, -1));
+    ASSERT_TRUE(registry.Save());
+    EXPECT_NE(test::ReadFile(settings.path).find("PTT9=USER,Yes,9,"), std::string::npos);
+    EXPECT_EQ(test::ReadFile(settings.path).find("PTT9=USER,Yes,x"), std::string::npos);
 }
 
 TEST(PttInfo, SaveLeavesNoLineOfAKeyWrittenTwice) {

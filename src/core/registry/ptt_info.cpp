@@ -59,16 +59,22 @@ TPTTInfo::TPTTInfo(SettingsStore& settings, WarningSink warn) : settings_(settin
 
 void TPTTInfo::Load() {
     Clear();
+    notLoaded_.clear();
     std::vector<std::string> warnings;
     for (const auto& key : settings_.KeyNames(kSection)) {
-        const auto read = ReadPttEntry(settings_.ReadString(kSection, key, "x"));
+        const std::string value = settings_.ReadString(kSection, key, "x");
+        const auto read = ReadPttEntry(value);
         if (read.warning) Warn(key, kSchedulerWarning, warnings);
-        if (!read.entry) continue;
+        if (!read.entry) {
+            notLoaded_.emplace_back(key, value);
+            continue;
+        }
         const PttEntry& e = *read.entry;
         std::string problem;
         if (!AddRecord(e.source, e.process, e.pttId, e.hexId, e.fixInterval, e.fixIntervalUnit, e.encryptionType,
                        e.seed, e.schedulerStartTime, &problem)) {
             Warn(key, "cannot read parameter file " + e.source + ": " + problem + "; the PTT is left out.", warnings);
+            notLoaded_.emplace_back(key, value);
         }
     }
     lastWarnings_ = std::move(warnings);
@@ -106,6 +112,16 @@ bool TPTTInfo::Save() {
             continue;
         }
         entries.emplace_back(std::move(key), std::move(value));
+    }
+    // A PTT saved under the same key since replaces the entry that did not load.
+    auto lower = [](std::string s) {
+        for (char& c : s) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        return s;
+    };
+    for (const auto& [key, value] : notLoaded_) {
+        const bool taken = std::any_of(entries.begin(), entries.end(),
+                                       [&](const auto& entry) { return lower(entry.first) == lower(key); });
+        if (!taken) entries.emplace_back(key, value);
     }
     return settings_.ReplaceSection(kSection, entries);
 }

@@ -76,6 +76,9 @@ private:
     WarningSink warn_;
     std::vector<std::unique_ptr<TPTTRecord>> records_;
     std::vector<std::string> lastWarnings_;
+    // Entries of the settings file that did not load (a parameter file out of reach, a broken
+    // line): Save keeps them as they are, since nobody saw them to delete them.
+    std::vector<std::pair<std::string, std::string>> notLoaded_;
 };
 
 }  // namespace tessel

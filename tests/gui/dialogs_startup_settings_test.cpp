@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "settings/cli_process.h"
-#include "settings/file_snapshot.h"
+#include "support/tessel_process.h"
+#include "support/file_snapshot.h"
 #include "support/temp_dir.h"
 
 namespace tessel::test {

@@ -12,7 +12,7 @@
 #include "core/registry/ptt_info.h"
 #include "core/registry/settings_store.h"
 #include "ppf_builder.h"
-#include "settings/other_user.h"
+#include "support/unprivileged.h"
 #include "support/temp_dir.h"
 
 namespace tessel {

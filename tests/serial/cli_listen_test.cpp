@@ -3,6 +3,8 @@
 
 #include <grp.h>
 #include <gtest/gtest.h>
+
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -12,9 +14,9 @@
 
 #include "msgenc/format_writer.h"
 #include "msgenc/message_encoder.h"
-#include "settings/cli_process.h"
-#include "settings/file_snapshot.h"
-#include "settings/other_user.h"
+#include "support/tessel_process.h"
+#include "support/file_snapshot.h"
+#include "support/unprivileged.h"
 #include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
@@ -94,10 +96,9 @@ TEST(CliListen, AnOverlongLineIsDroppedWithOneSummaryLine) {
     WriteSettings(dir);
     PtyPair pty;
     ASSERT_TRUE(pty.Valid());
-    TesselChild child({"listen", "--settings", (dir / "Tessel.ini").string(), "--device", "koru400", "--port",
-                       pty.SlavePath(), "--rows"});
-    ASSERT_TRUE(child.Started());
-    ASSERT_TRUE(child.WaitForOut("COM Port opened.\n"));
+    TesselProcess child({"listen", "--settings", (dir / "Tessel.ini").string(), "--device", "koru400", "--port",
+                         pty.SlavePath(), "--rows"});
+    ASSERT_TRUE(child.WaitForOutput("COM Port opened.\n"));
 
     msgenc::FixMessage m;
     m.format = 1;
@@ -111,8 +112,12 @@ TEST(CliListen, AnOverlongLineIsDroppedWithOneSummaryLine) {
     std::thread receiver([&] { sent = pty.Send(std::string(1 << 20, '7') + "\r\n" + line + "\r\n"); });
     receiver.join();
     ASSERT_TRUE(sent);
-    ASSERT_TRUE(child.WaitForOut(",,,2,Good"));
-    const CliRun r = child.Interrupt();
+    ASSERT_TRUE(child.WaitForOutput(",,,2,Good"));
+    child.Signal(SIGINT);
+    CliRun r;
+    r.status = child.Wait();
+    r.out = child.Out();
+    r.err = child.Err();
     EXPECT_EQ(r.status, 0) << Described(r);
     EXPECT_EQ(r.out,
               "COM Port opened.\n"

@@ -11,7 +11,7 @@
 
 #include "core/serial/tsio.h"
 #include "serial/recording_poster.h"
-#include "settings/other_user.h"
+#include "support/unprivileged.h"
 #include "support/pty_pair.h"
 #include "support/temp_dir.h"
 

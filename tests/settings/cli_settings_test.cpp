@@ -10,9 +10,9 @@
 #include <string>
 
 #include "faults/fault_support.h"
-#include "settings/cli_process.h"
-#include "settings/file_snapshot.h"
-#include "settings/other_user.h"
+#include "support/tessel_process.h"
+#include "support/file_snapshot.h"
+#include "support/unprivileged.h"
 #include "support/temp_dir.h"
 
 namespace tessel::test {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "core/registry/settings_store.h"
-#include "settings/file_snapshot.h"
-#include "settings/other_user.h"
+#include "support/file_snapshot.h"
+#include "support/unprivileged.h"
 #include "support/temp_dir.h"
 
 namespace tessel {

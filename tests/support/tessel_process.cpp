@@ -19,7 +19,7 @@ TesselProcess::TesselProcess(const std::vector<std::string>& args, const Options
     if (options.stdoutPipe && ::pipe2(out, O_CLOEXEC) != 0) return;
     const std::string outPath = (io_ / "out").string();
     const std::string errPath = (io_ / "err").string();
-    std::vector<std::string> argv{TESSEL_CLI_PATH};
+    std::vector<std::string> argv{options.program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> argvP;
     for (auto& a : argv) argvP.push_back(a.data());
@@ -43,7 +43,7 @@ TesselProcess::TesselProcess(const std::vector<std::string>& args, const Options
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::execv(TESSEL_CLI_PATH, argvP.data());
+        ::execv(options.program.c_str(), argvP.data());
         ::_exit(127);
     }
     if (options.pipeInput) {
@@ -125,6 +125,7 @@ int TesselProcess::Wait(std::chrono::milliseconds deadline) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, &raw, 0);
             pid_ = -1;
+            timedOut_ = true;
             return -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -142,6 +143,20 @@ std::string TesselProcess::Out() const {
 std::string TesselProcess::Err() const {
     std::error_code ec;
     return std::filesystem::exists(io_ / "err", ec) ? ReadFile(io_ / "err") : std::string();
+}
+
+CliRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                  const std::vector<std::string>& env, std::chrono::seconds deadline) {
+    TesselProcess::Options options;
+    options.program = program;
+    options.env = env;
+    TesselProcess child(args, options);
+    CliRun run;
+    run.status = child.Wait(deadline);
+    run.timedOut = child.TimedOut();
+    run.out = child.Out();
+    run.err = child.Err();
+    return run;
 }
 
 }  // namespace tessel::test

@@ -1,7 +1,8 @@
 #pragma once
-// `tessel` run as a real child process: its arguments, standard input from a file or a pipe the
-// test feeds, stdout and stderr collected in files, signals, a file size limit, and waits on
-// what it printed, each with a deadline.
+// `tessel` (or another of our programs) run as a real child process: its arguments, standard
+// input from a file or a pipe the test feeds, stdout and stderr collected in files, signals, a
+// file size limit, and waits on what it printed, each with a deadline. A child still running when
+// the test ends is killed.
 
 #include <chrono>
 #include <filesystem>
@@ -18,11 +19,12 @@ namespace tessel::test {
 class TesselProcess {
 public:
     struct Options {
+        std::string program = TESSEL_CLI_PATH;
         std::filesystem::path input = "/dev/null";  // standard input, unless `pipeInput`
         bool pipeInput = false;                     // standard input is a pipe; see Feed, CloseInput
         bool stdoutPipe = false;                    // stdout is a pipe the test reads or closes
         std::optional<off_t> fileSizeLimit;         // RLIMIT_FSIZE of the child
-        std::vector<std::string> env;               // NAME=VALUE, added to this process's
+        std::vector<std::string> env;               // NAME=VALUE, replacing this process's
     };
 
     TesselProcess(const std::vector<std::string>& args, const Options& options);
@@ -43,6 +45,7 @@ public:
 
     std::string Out() const;
     std::string Err() const;
+    bool TimedOut() const { return timedOut_; }
 
 private:
     // Moves what the stdout pipe holds into piped_; waits up to `ms` for it.
@@ -53,6 +56,23 @@ private:
     int inputPipe_ = -1;
     int stdoutPipe_ = -1;
     std::string piped_;
+    bool timedOut_ = false;
 };
+
+// A whole run of a program, waited for.
+struct CliRun {
+    int status = -1;  // exit status; -1 when killed or not started
+    bool timedOut = false;
+    std::string out;
+    std::string err;
+};
+
+CliRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                  const std::vector<std::string>& env = {}, std::chrono::seconds deadline = std::chrono::seconds(60));
+
+inline CliRun RunTessel(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                        std::chrono::seconds deadline = std::chrono::seconds(60)) {
+    return RunProgram(TESSEL_CLI_PATH, args, env, deadline);
+}
 
 }  // namespace tessel::test

@@ -12,7 +12,7 @@ namespace tessel::cli {
 int RunSession(SettingsStore& settings, std::vector<std::string> files, bool printRows) {
     QueueEventLoop loop;
     std::mutex stopMutex;
-    RunController* running = nullptr;
+    RunEngine* running = nullptr;
     StopSignals signals([&] {
         loop.Wake();
         // A wait for a pipe or a lock would hold the loop: it gives up at once.
@@ -21,9 +21,9 @@ int RunSession(SettingsStore& settings, std::vector<std::string> files, bool pri
     });
     ConsoleView view(std::move(files), printRows);
     // Nothing to keep responsive here: the file requests are served on this thread.
-    RunController controller(
+    RunEngine controller(
         settings, view, loop, [] { return std::time(nullptr); }, FileWorker::Mode::CallerThread);
-    const auto stopTarget = [&](RunController* target) {
+    const auto stopTarget = [&](RunEngine* target) {
         std::lock_guard lock(stopMutex);
         running = target;
     };
@@ -35,13 +35,13 @@ int RunSession(SettingsStore& settings, std::vector<std::string> files, bool pri
         std::fprintf(stderr, "tessel: %s\n", controller.PanelText(Panel::Status).c_str());
         return kExitUsage;
     }
-    controller.BtnStartClick();
+    controller.Start();
 
     QueueEventLoop::Handlers handlers;
     handlers.notify = [&](const Notification& n) { controller.HandleNotification(n); };
-    handlers.timer = [&] { controller.TimerComTimeoutTimer(); };
+    handlers.timer = [&] { controller.OnSilenceTimeout(); };
     handlers.idle = [&] {
-        if (signals.Take() > 0 && controller.IsRunActive()) controller.BtnStopClick();
+        if (signals.Take() > 0 && controller.IsRunActive()) controller.Stop();
     };
     loop.Run(handlers, [&] { return !controller.IsRunActive(); });
     stopTarget(nullptr);
@@ -49,8 +49,8 @@ int RunSession(SettingsStore& settings, std::vector<std::string> files, bool pri
     // Success only when every input was read through, every line written and every move made.
     if (controller.InputFailures() > 0 || controller.MoveFailures() > 0) return kExitFailed;
     switch (controller.LastOutcome()) {
-        case RunController::Outcome::Complete:
-        case RunController::Outcome::Stopped: return kExitSuccess;
+        case RunEngine::Outcome::Complete:
+        case RunEngine::Outcome::Stopped: return kExitSuccess;
         default: return kExitFailed;
     }
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/registry/settings_store.h"
-#include "core/run/run_controller.h"
+#include "core/run/run_engine.h"
 
 namespace tessel::cli {
 

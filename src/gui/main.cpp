@@ -13,7 +13,7 @@
 #include "gui/gui_options.h"
 #include "gui/splash_window.h"
 #include "gui/tessel_mutex.h"
-#include "gui/tform1.h"
+#include "gui/main_window.h"
 #include "gui/window_screenshot.h"
 
 namespace {
@@ -49,7 +49,7 @@ int Run(QApplication& app, const tessel::gui::GuiOptions& options) {
         QTimer::singleShot(SplashWindow::kShowMs, &app, [&splash] { splash.reset(); });
     }
 
-    TForm1 form(settings);
+    MainWindow form(settings);
     if (!options.screenshotPath.isEmpty()) return SaveRunScreenshot(form, options.screenshotPath) ? 0 : 1;
     form.show();
     return QApplication::exec();

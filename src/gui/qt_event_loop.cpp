@@ -6,9 +6,9 @@
 
 namespace tessel::gui {
 
-QtEventLoop::QtEventLoop(QObject* parent) : QObject(parent), TimerComTimeout(this) {
-    TimerComTimeout.setSingleShot(true);
-    connect(&TimerComTimeout, &QTimer::timeout, this, [this] {
+QtEventLoop::QtEventLoop(QObject* parent) : QObject(parent), silenceTimer_(this) {
+    silenceTimer_.setSingleShot(true);
+    connect(&silenceTimer_, &QTimer::timeout, this, [this] {
         if (handlers_.timer) handlers_.timer();
     });
 }
@@ -19,11 +19,11 @@ void QtEventLoop::Post(const Notification& notification) {
 }
 
 void QtEventLoop::StartTimer(std::chrono::milliseconds delay) {
-    TimerComTimeout.start(delay);
+    silenceTimer_.start(delay);
 }
 
 void QtEventLoop::StopTimer() {
-    TimerComTimeout.stop();
+    silenceTimer_.stop();
 }
 
 bool QtEventLoop::event(QEvent* event) {

@@ -1,7 +1,7 @@
 #pragma once
 // The run engine's event loop on Qt: notifications of the worker threads become posted events,
 // handled one per event so the window keeps painting between them, and the receiver silence
-// timer `TimerComTimeout` is a single-shot QTimer.
+// timer is a single-shot QTimer.
 
 #include <QObject>
 #include <QTimer>
@@ -29,13 +29,13 @@ public:
     void StartTimer(std::chrono::milliseconds delay) override;
     void StopTimer() override;
 
-    bool TimerActive() const { return TimerComTimeout.isActive(); }
+    bool TimerActive() const { return silenceTimer_.isActive(); }
 
 protected:
     bool event(QEvent* event) override;
 
 private:
-    QTimer TimerComTimeout;
+    QTimer silenceTimer_;
     Handlers handlers_;
 };
 

@@ -5,15 +5,15 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include "gui/tform1.h"
+#include "gui/main_window.h"
 
 namespace tessel::gui {
 
-bool SaveRunScreenshot(TForm1& form, const QString& path) {
+bool SaveRunScreenshot(MainWindow& form, const QString& path) {
     form.show();
     QApplication::processEvents();
     if (form.Controller().ButtonEnabled(ToolButton::Start)) {
-        form.BtnStartClick();
+        form.Start();
         QEventLoop wait;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &wait, [&] {

@@ -5,10 +5,10 @@
 
 namespace tessel::gui {
 
-class TForm1;
+class MainWindow;
 
 // Shows the window, runs a conversion when Start is enabled, waits for its end and saves the
 // window's picture. False when the picture could not be saved.
-bool SaveRunScreenshot(TForm1& form, const QString& path);
+bool SaveRunScreenshot(MainWindow& form, const QString& path);
 
 }  // namespace tessel::gui

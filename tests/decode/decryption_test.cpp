@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/decode/decode_settings.h"
-#include "core/decode/vesta.h"
+#include "core/decode/gps_fix_message.h"
 #include "decode_fixtures.h"
 #include "msgenc/message_encoder.h"
 
@@ -42,10 +42,10 @@ TEST(Decryption, Type1DeciphersWithTheSeed) {
     msgenc::EncipherType1(sent, kSeed);
     ASSERT_NE(sent, plain);
     const Ptt ptt;
-    const Vesta v(sent, kSent, ptt.With(1, kSeed), {});
+    const GpsFixMessage v(sent, kSent, ptt.With(1, kSeed), {});
     EXPECT_EQ(Bytes(v.Message().begin(), v.Message().end()), plain);
     // Without a seed nothing is deciphered.
-    const Vesta none(sent, kSent, ptt.With(1, 0), {});
+    const GpsFixMessage none(sent, kSent, ptt.With(1, 0), {});
     EXPECT_EQ(Bytes(none.Message().begin(), none.Message().end()), sent);
 }
 
@@ -57,12 +57,12 @@ TEST(Decryption, Type2FindsTheTransmitterClockInTheOrderZeroMinusOnePlusOne) {
     msgenc::EncipherType2(sent, kSeed, kSent + 5);
     ASSERT_EQ(test::FirstFittingOffset(sent, kSent, kSeed, 60), 5) << "no other key may fit first";
     const Ptt ptt;
-    const Vesta found(sent, kSent, ptt.With(2, kSeed), Limit(6));
+    const GpsFixMessage found(sent, kSent, ptt.With(2, kSeed), Limit(6));
     EXPECT_FALSE(found.IsUnrecoverable());
     EXPECT_EQ(Bytes(found.Message().begin(), found.Message().end()), plain);
     EXPECT_EQ(Bytes(found.Backup().begin(), found.Backup().end()), sent);
 
-    const Vesta missed(sent, kSent, ptt.With(2, kSeed), Limit(5));
+    const GpsFixMessage missed(sent, kSent, ptt.With(2, kSeed), Limit(5));
     EXPECT_TRUE(missed.IsUnrecoverable());
     EXPECT_EQ(Bytes(missed.Message().begin(), missed.Message().end()), sent);
 }
@@ -86,7 +86,7 @@ TEST(Decryption, Type2ClockOffsetsAtTheEdgesOfTheWindow) {
             msgenc::EncipherType2(sent, seed, kSent + static_cast<std::uint32_t>(c.clockOffset));
             if (test::FirstFittingOffset(sent, kSent, seed, 60) == expected) break;
         }
-        Vesta v(sent, kSent, ptt.With(2, seed), {});
+        GpsFixMessage v(sent, kSent, ptt.With(2, seed), {});
         EXPECT_EQ(!v.IsUnrecoverable(), c.found) << c.clockOffset;
         EXPECT_EQ(Bytes(v.Message().begin(), v.Message().end()), c.found ? plain : sent) << c.clockOffset;
     }
@@ -97,7 +97,7 @@ TEST(Decryption, NoWindowMeansUnrecoverable) {
     msgenc::EncipherType2(sent, kSeed, kSent);
     const Ptt ptt;
     for (std::int32_t limit : {0, -5}) {
-        Vesta v(sent, kSent, ptt.With(2, kSeed), Limit(limit));
+        GpsFixMessage v(sent, kSent, ptt.With(2, kSeed), Limit(limit));
         EXPECT_TRUE(v.IsUnrecoverable());
         EXPECT_FALSE(v.DecodeFirstFix());
         EXPECT_EQ(v.StatusText(), "Unrecoverable");
@@ -109,12 +109,12 @@ TEST(Decryption, NoWindowMeansUnrecoverable) {
 
 TEST(Decryption, CheckFixOfTheDecipheredMessage) {
     const Ptt ptt;
-    Vesta v(SixFixes(), kSent, ptt.With(0, 0), {});
+    GpsFixMessage v(SixFixes(), kSent, ptt.With(0, 0), {});
     EXPECT_EQ(v.CheckFix(), 0);
     EXPECT_EQ(v.Format(), 3);
     Bytes bad = SixFixes();
     bad[1] ^= 0x01;  // a longitude bit
-    Vesta spoiled(bad, kSent, ptt.With(0, 0), {});
+    GpsFixMessage spoiled(bad, kSent, ptt.With(0, 0), {});
     EXPECT_EQ(spoiled.CheckFix(), 32);
 }
 

@@ -8,7 +8,7 @@
 #include <future>
 #include <vector>
 
-#include "core/decode/vesta.h"
+#include "core/decode/gps_fix_message.h"
 #include "decode_fixtures.h"
 #include "msgenc/message_encoder.h"
 #include "msgenc/ppf_builder.h"
@@ -219,7 +219,7 @@ TEST(FixSchedule, FaultyImagesEndTheSchedule) {
             m.minute = 37;
             PttDecoding ptt;
             ptt.parameters = &image;
-            Vesta v(msgenc::EncodeFixMessage(m), At(2009, 3, 7, 12, 0), ptt, {});
+            GpsFixMessage v(msgenc::EncodeFixMessage(m), At(2009, 3, 7, 12, 0), ptt, {});
             v.DecodeFirstFix();
             for (std::int32_t t : v.FixTimes()) EXPECT_EQ(t, -1);
         });

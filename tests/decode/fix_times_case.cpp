@@ -23,7 +23,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "core/decode/vesta.h"
+#include "core/decode/gps_fix_message.h"
 #include "core/time/calendar_time.h"
 #include "literal_fix_schedule.h"
 #include "msgenc/ppf_builder.h"
@@ -136,7 +136,7 @@ Comparison CompareWithLiteralReplay(const FixTimesCase& c, std::uint64_t budget)
     PttDecoding ptt;
     ptt.parameters = &c.image;
     ptt.schedulerStartTime = c.schedulerStartTime;
-    Vesta v(msgenc::EncodeFixMessage(m), c.txTime, ptt, DecodeOptions{});
+    GpsFixMessage v(msgenc::EncodeFixMessage(m), c.txTime, ptt, DecodeOptions{});
     v.DecodeFirstFix();
     const literal::FixTimes actual{v.FirstFixTime(), v.FixTimes()};
     const bool olderFixes = actual.fixTimes[1] != -1;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/decode/fix_schedule.h"
-#include "core/decode/vesta.h"
+#include "core/decode/gps_fix_message.h"
 #include "decode_fixtures.h"
 #include "fix_times_case.h"
 #include "msgenc/message_encoder.h"
@@ -77,7 +77,7 @@ TEST(FixTimes, OlderFixesOnTheFirstDayOfAnAnchoredPeriod) {
         m.minute = c.minute;
         m.laterFixes.resize(5);
         m.laterFixes[0].minuteOffset = 2;
-        Vesta v(msgenc::EncodeFixMessage(m), c.txTime, ptt, {});
+        GpsFixMessage v(msgenc::EncodeFixMessage(m), c.txTime, ptt, {});
         ASSERT_TRUE(v.DecodeFirstFix());
         std::array<std::uint32_t, 6> times{};
         for (std::size_t i = 0; i < times.size(); ++i) times[i] = static_cast<std::uint32_t>(v.FixTimes()[i]);
@@ -125,7 +125,7 @@ TEST(FixTimes, ScheduledTimesAreThoseOfAStepByStepReplay) {
             m.dayOfYear = fix.dayOfYear;
             m.hour = fix.hour;
             m.minute = fix.minute;
-            Vesta v(msgenc::EncodeFixMessage(m), txTime, ptt, {});
+            GpsFixMessage v(msgenc::EncodeFixMessage(m), txTime, ptt, {});
             v.DecodeFirstFix();
             const auto t0 = static_cast<std::uint32_t>(v.FirstFixTime());
             EXPECT_EQ(v.FixTimes(), ReferenceFixTimes(image, t0, v.FixCount())) << "schedule " << s << " at " << t0;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/decode/fix_bits.h"
-#include "core/decode/vesta.h"
+#include "core/decode/gps_fix_message.h"
 #include "decode_fixtures.h"
 #include "msgenc/message_encoder.h"
 #include "msgenc/ppf_builder.h"
@@ -25,7 +25,7 @@ std::ostream& operator<<(std::ostream& os, const FixRow& r) {
     return os << r.status << " " << r.date << " " << r.time << " " << r.longitude << " " << r.latitude;
 }
 
-std::vector<FixRow> DecodeAll(Vesta& v) {
+std::vector<FixRow> DecodeAll(GpsFixMessage& v) {
     std::vector<FixRow> rows;
     auto take = [&] {
         rows.push_back({v.StatusText(), v.FixDateText(), v.FixTimeText(), v.LongitudeText(), v.LatitudeText()});
@@ -75,7 +75,7 @@ TEST(GpsFixDecoding, AllZeroBlockWithDayOne) {
     EXPECT_EQ(msgenc::EncodeFixMessage(m), bytes);
 
     const PttParameterImage image = test::ManualImage(1, test::kHours);
-    Vesta v(bytes, test::At(2009, 1, 5), ManualPtt(image), {});
+    GpsFixMessage v(bytes, test::At(2009, 1, 5), ManualPtt(image), {});
     ASSERT_TRUE(v.IsGpsMessage());
     EXPECT_EQ(DecodeAll(v), (std::vector<FixRow>{{"Good", "2009.01.01", "00:00", "0.0000", "0.0000"}}));
     EXPECT_EQ(v.CrcComputedText(), "26");
@@ -93,7 +93,7 @@ TEST(GpsFixDecoding, Format2With23BytesHasFourFixesWithTwelveBitOffsets) {
     EXPECT_EQ(ReadBitField(bytes, 72 + 18, 12), 0x7FFu);
 
     const PttParameterImage image = test::ManualImage(15, test::kMinutes);
-    Vesta v(bytes, kNoonMarch7, ManualPtt(image), {});
+    GpsFixMessage v(bytes, kNoonMarch7, ManualPtt(image), {});
     const auto rows = DecodeAll(v);
     EXPECT_EQ(v.FixCount(), 4);
     ASSERT_EQ(rows.size(), 4u);
@@ -120,7 +120,7 @@ TEST(GpsFixDecoding, LongitudesWrapAtTheDateLineLatitudesDoNot) {
         FixMessage m = March7(1, 15, {{c.dLongitude, c.dLatitude, 0}});
         m.longitude = c.longitude;
         m.latitude = c.latitude;
-        Vesta v(msgenc::EncodeFixMessage(m), kNoonMarch7, ManualPtt(image), {});
+        GpsFixMessage v(msgenc::EncodeFixMessage(m), kNoonMarch7, ManualPtt(image), {});
         const auto rows = DecodeAll(v);
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(rows[1].longitude, c.longitudeText) << c.longitude << "+" << c.dLongitude;
@@ -130,7 +130,7 @@ TEST(GpsFixDecoding, LongitudesWrapAtTheDateLineLatitudesDoNot) {
 
 TEST(GpsFixDecoding, ManualFifteenMinuteInterval) {
     const PttParameterImage image = test::ManualImage(15, test::kMinutes);
-    Vesta v(msgenc::EncodeFixMessage(March7(3, 28, {{10, 10, 4}, {20, 20, 0}})), kNoonMarch7, ManualPtt(image), {});
+    GpsFixMessage v(msgenc::EncodeFixMessage(March7(3, 28, {{10, 10, 4}, {20, 20, 0}})), kNoonMarch7, ManualPtt(image), {});
     const auto rows = DecodeAll(v);
     EXPECT_EQ(v.FirstFixTime(), static_cast<std::int32_t>(test::At(2009, 3, 7, 10, 30)));
     EXPECT_EQ(v.FixTimes()[1], static_cast<std::int32_t>(test::At(2009, 3, 7, 10, 15)));
@@ -158,7 +158,7 @@ TEST(GpsFixDecoding, ManualIntervalsRoundTheMinuteOfFixOne) {
         FixMessage m = March7(3, 28, {{0, 0, 5}});
         m.hour = c.hour;
         m.minute = c.minute;
-        Vesta v(msgenc::EncodeFixMessage(m), kNoonMarch7, ManualPtt(image), {});
+        GpsFixMessage v(msgenc::EncodeFixMessage(m), kNoonMarch7, ManualPtt(image), {});
         v.DecodeFirstFix();
         EXPECT_EQ(v.FirstFixTime(), static_cast<std::int32_t>(c.expectedT0)) << int(c.interval);
         for (std::size_t i = 0; i < 6; ++i)
@@ -171,7 +171,7 @@ TEST(GpsFixDecoding, DayOfYearAfterTheTransmissionDayBelongsToThePreviousYear) {
     const PttParameterImage image = test::ManualImage(1, test::kHours);
     FixMessage m = March7(0, 11);
     m.dayOfYear = 360;
-    Vesta v(msgenc::EncodeFixMessage(m), test::At(2010, 1, 3, 8, 0), ManualPtt(image), {});
+    GpsFixMessage v(msgenc::EncodeFixMessage(m), test::At(2010, 1, 3, 8, 0), ManualPtt(image), {});
     const auto rows = DecodeAll(v);
     EXPECT_EQ(rows[0].date, "2009.12.26");
     EXPECT_EQ(v.FixDayOfYearText(), "360");
@@ -181,7 +181,7 @@ TEST(GpsFixDecoding, UnavailableFixHasNoCoordinatesAndItsScheduledTime) {
     const PttParameterImage image = test::ManualImage(15, test::kMinutes);
     LaterFix missing;
     missing.unavailable = true;
-    Vesta v(msgenc::EncodeFixMessage(March7(3, 19, {missing, {5, 5, 1}})), kNoonMarch7, ManualPtt(image), {});
+    GpsFixMessage v(msgenc::EncodeFixMessage(March7(3, 19, {missing, {5, 5, 1}})), kNoonMarch7, ManualPtt(image), {});
     const auto rows = DecodeAll(v);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1], (FixRow{"Unavailable", "2009.03.07", "10:15", "", ""}));
@@ -208,7 +208,7 @@ TEST(GpsFixDecoding, FieldsOutOfRangeGiveErrorTexts) {
         m.dayOfYear = c.day;
         m.hour = c.hour;
         m.minute = c.minute;
-        Vesta v(msgenc::EncodeFixMessage(m), kNoonMarch7, ManualPtt(image), {});
+        GpsFixMessage v(msgenc::EncodeFixMessage(m), kNoonMarch7, ManualPtt(image), {});
         const auto rows = DecodeAll(v);
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(rows[0], c.first) << c.day << " " << int(c.hour) << ":" << int(c.minute);
@@ -221,7 +221,7 @@ TEST(GpsFixDecoding, ASignedStyleRecordWritesSignedNumbers) {
     const PttParameterImage image = test::ManualImage(15, test::kMinutes);
     DecodeOptions options;
     options.alphanumeric = false;
-    Vesta v(msgenc::EncodeFixMessage(March7(1, 15, {{-100, -200, 0}})), kNoonMarch7, ManualPtt(image), options);
+    GpsFixMessage v(msgenc::EncodeFixMessage(March7(1, 15, {{-100, -200, 0}})), kNoonMarch7, ManualPtt(image), options);
     const auto rows = DecodeAll(v);
     EXPECT_EQ(rows[0].longitude, "-111.8113");
     EXPECT_EQ(rows[0].latitude, "33.3842");
@@ -238,7 +238,7 @@ msgenc::PpfContents Hourly() {
 
 TEST(GpsFixDecoding, ScheduledFixesAreTheLatestScheduledTimesBeforeFixOne) {
     const PttParameterImage image = msgenc::BuildHostImage(Hourly());
-    Vesta v(msgenc::EncodeFixMessage(March7(3, 28, {{0, 0, 7}, {0, 0, 0}})), kNoonMarch7, FilePtt(image), {});
+    GpsFixMessage v(msgenc::EncodeFixMessage(March7(3, 28, {{0, 0, 7}, {0, 0, 0}})), kNoonMarch7, FilePtt(image), {});
     const auto rows = DecodeAll(v);
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_EQ(v.FixTimes()[i], static_cast<std::int32_t>(test::At(2009, 3, 7, 10 - i, 0))) << i;
@@ -252,14 +252,14 @@ TEST(GpsFixDecoding, ScheduleReplayFromTheSchedulerStartTime) {
     const Bytes bytes = msgenc::EncodeFixMessage(March7(3, 15, {{0, 0, 0}}));
 
     // The replay's first call steps past the fix it was positioned on: from 08:00 it finds 10:00 only.
-    Vesta started(bytes, kNoonMarch7, FilePtt(image, static_cast<std::int32_t>(test::At(2009, 3, 7, 8, 0))), {});
+    GpsFixMessage started(bytes, kNoonMarch7, FilePtt(image, static_cast<std::int32_t>(test::At(2009, 3, 7, 8, 0))), {});
     auto rows = DecodeAll(started);
     EXPECT_EQ(started.FixTimes()[0], static_cast<std::int32_t>(test::At(2009, 3, 7, 10, 0)));
     EXPECT_EQ(started.FixTimes()[1], -1);
     EXPECT_EQ(rows[1].time, "Error");
 
     // Fix 1 before the start: no scheduled times, but fix 1 keeps its own date.
-    Vesta early(bytes, kNoonMarch7, FilePtt(image, static_cast<std::int32_t>(test::At(2009, 3, 7, 11, 0))), {});
+    GpsFixMessage early(bytes, kNoonMarch7, FilePtt(image, static_cast<std::int32_t>(test::At(2009, 3, 7, 11, 0))), {});
     rows = DecodeAll(early);
     EXPECT_EQ(rows[0].date, "2009.03.07");
     EXPECT_EQ(rows[1].date, "Error");
@@ -270,7 +270,7 @@ TEST(GpsFixDecoding, SparseSchedulesLookFurtherBack) {
     c.periods = {msgenc::DailyPeriod(test::kHours, 1, 12 * 60, 1)};
     c.periods[0].cycleDays = 2;  // one fix every other day, at noon
     const PttParameterImage image = msgenc::BuildHostImage(c);
-    Vesta v(msgenc::EncodeFixMessage(March7(3, 28)), kNoonMarch7, FilePtt(image), {});
+    GpsFixMessage v(msgenc::EncodeFixMessage(March7(3, 28)), kNoonMarch7, FilePtt(image), {});
     v.DecodeFirstFix();
     const auto& times = v.FixTimes();
     for (std::size_t i = 0; i < 6; ++i) {
@@ -292,7 +292,7 @@ TEST(GpsFixDecoding, AFlippedBitSpoilsOnlyItsOwnBlock) {
     for (std::size_t block = 0; block < std::size(flips); ++block) {
         Bytes bytes = good;
         bytes[flips[block] / 8] ^= static_cast<std::uint8_t>(0x80 >> (flips[block] % 8));
-        Vesta v(bytes, kNoonMarch7, ManualPtt(image), {});
+        GpsFixMessage v(bytes, kNoonMarch7, ManualPtt(image), {});
         const auto rows = DecodeAll(v);
         ASSERT_EQ(rows.size(), 6u);
         for (std::size_t k = 0; k < rows.size(); ++k)

@@ -1,7 +1,7 @@
 #pragma once
 // A PTT's fix schedule replayed plainly, one step at a time as its rules read (no skipping, no
 // horizon), and the fix-time search of a parameter-file PTT on top of it: the reference that
-// FixSchedule and Vesta::ComputeFixTimes are checked against.
+// FixSchedule and GpsFixMessage::ComputeFixTimes are checked against.
 
 #include <array>
 #include <cstdint>

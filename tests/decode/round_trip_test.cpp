@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/decode/fix_bits.h"
-#include "core/decode/vesta.h"
+#include "core/decode/gps_fix_message.h"
 #include "decode_fixtures.h"
 #include "msgenc/message_encoder.h"
 
@@ -97,7 +97,7 @@ TEST(RoundTrip, RandomMessagesDecodeToWhatWasEncoded) {
         }
 
         SCOPED_TRACE("trial " + std::to_string(trial));
-        Vesta v(sent, txTime, ptt, {});
+        GpsFixMessage v(sent, txTime, ptt, {});
         ASSERT_TRUE(v.IsGpsMessage());
         ASSERT_FALSE(v.IsUnrecoverable());
         ASSERT_TRUE(v.DecodeFirstFix());

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/registry/ptt_info.h"
+#include "core/registry/ptt_registry.h"
 #include "core/registry/settings_store.h"
 #include "decode_fixtures.h"
 #include "msgenc/message_encoder.h"
@@ -72,7 +72,7 @@ protected:
 
     void Process(const Bytes& bytes, std::uint32_t pttId, std::uint32_t txTime = kSent) {
         SettingsStore settings(dir_ / "Tessel.ini");
-        TPTTInfo registry(settings);
+        PttRegistry registry(settings);
         test::HeldMessage reader(bytes, pttId, txTime);
         ProcessTransmission(reader, registry, settings, sink_, counters_);
         EXPECT_FALSE(reader.HasMessage());

@@ -97,7 +97,7 @@ inline std::vector<std::string> Tail(const std::vector<std::string>& lines, std:
 // reached its report.
 inline void RunWithFault(RunFixture& run, const std::function<void()>& fault) {
     bool done = false;
-    run.Run([&](RunController&) {
+    run.Run([&](RunEngine&) {
         std::error_code ec;
         if (done || std::filesystem::file_size(run.ReportDir() / "12345.csv", ec) == 0 || ec) return;
         done = true;

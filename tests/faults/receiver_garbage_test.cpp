@@ -44,7 +44,7 @@ TEST(ReceiverFaults, NoiseAtTheWrongBaudRateThenAGoodTransmission) {
     receiver.join();
     ASSERT_TRUE(served);
     EXPECT_TRUE(live.controller.IsRunActive());
-    live.controller.BtnStopClick();
+    live.controller.Stop();
     EXPECT_FALSE(live.controller.IsRunActive());
     const auto& summary = live.fixture.view.summary;
     EXPECT_EQ(summary.front(), "COM Port opened.");

@@ -79,8 +79,8 @@ TEST(ReportWriteFailures, AWriteInFlightAtStopIsReported) {
     ASSERT_EQ(::mkfifo((live.fixture.ReportDir() / "123456.csv").c_str(), 0644), 0);
     live.Send({msgenc::Koru400Line(kFaultTx, 123456, TwoFixMessage())});
     ASSERT_TRUE(live.ServeUntil([&] { return live.controller.Counters().examined == 1; }));
-    live.controller.BtnStopClick();
-    EXPECT_EQ(live.controller.LastOutcome(), RunController::Outcome::WriteFailed);
+    live.controller.Stop();
+    EXPECT_EQ(live.controller.LastOutcome(), RunEngine::Outcome::WriteFailed);
     EXPECT_EQ(live.fixture.view.summary,
               (std::vector<std::string>{"COM Port opened.", "Write error 1001: Not a regular file", "COM port closed.",
                                         "1 Transmissions examined.", "1 Transmissions processed.",

@@ -15,7 +15,7 @@
 
 #include "core/formats/protocol.h"
 #include "core/formats/reader_set.h"
-#include "core/registry/ptt_info.h"
+#include "core/registry/ptt_registry.h"
 #include "core/registry/settings_store.h"
 #include "support/temp_dir.h"
 
@@ -34,7 +34,7 @@ public:
     explicit TestRegistry(std::string_view entries = kKoruPtt)
         : settings_(WriteIni(dir_, entries)), registry_(settings_) {}
 
-    const TPTTInfo& Registry() const { return registry_; }
+    const PttRegistry& Registry() const { return registry_; }
 
 private:
     static std::filesystem::path WriteIni(const TempDir& dir, std::string_view entries) {
@@ -45,7 +45,7 @@ private:
 
     TempDir dir_;
     SettingsStore settings_;
-    TPTTInfo registry_;
+    PttRegistry registry_;
 };
 
 struct Transmission {

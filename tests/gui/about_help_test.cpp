@@ -15,9 +15,9 @@
 #include "gui/gui_options.h"
 #include "gui/help_router.h"
 #include "gui/splash_window.h"
-#include "gui/tabout_box.h"
+#include "gui/about_box.h"
 #include "gui/tessel_mutex.h"
-#include "gui/tform1.h"
+#include "gui/main_window.h"
 #include "gui_fixture.h"
 
 namespace tessel::test {
@@ -28,7 +28,7 @@ TEST(AboutBox, ShowsTheVersionAndKeepsTheSplashSetting) {
     SettingsStore settings(fixture.SettingsPath());
     EXPECT_TRUE(gui::SplashSettingOn(settings));  // default "On"
     {
-        gui::TAboutBox box(settings);
+        gui::AboutBox box(settings);
         EXPECT_EQ(box.findChild<QLabel*>("ProductName")->text(), "Tessel");
         EXPECT_EQ(box.findChild<QLabel*>("LabelVersionCaption")->text(), "Version: ");
         EXPECT_EQ(box.findChild<QLabel*>("LabelVersion")->text().toStdString(), VersionText());
@@ -42,7 +42,7 @@ TEST(AboutBox, ShowsTheVersionAndKeepsTheSplashSetting) {
     }
     EXPECT_EQ(settings.ReadString("Misc", "Splash", ""), "Off");
     EXPECT_FALSE(gui::SplashSettingOn(settings));
-    gui::TAboutBox again(settings);
+    gui::AboutBox again(settings);
     EXPECT_FALSE(again.findChild<QCheckBox*>("CheckBoxSplash")->isChecked());
 
     settings.WriteString("Misc", "Splash", "on");  // only "On" shows it
@@ -59,12 +59,12 @@ TEST(Splash, ShowsTheProductNameOnTop) {
 TEST(AboutBox, TheAboutButtonOpensItModally) {
     GuiFixture fixture;
     SettingsStore settings(fixture.SettingsPath());
-    gui::TForm1 form(settings, 96);
+    gui::MainWindow form(settings, 96);
     form.show();
     bool seen = false;
     QTimer close;
     QObject::connect(&close, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<gui::TAboutBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<gui::AboutBox*>(QApplication::activeModalWidget());
         if (!box) return;
         close.stop();
         seen = true;
@@ -134,7 +134,7 @@ TEST(Help, TheHelpButtonOpensTheContents) {
     QDesktopServices::setUrlHandler("file", &recorder, "Open");
     GuiFixture fixture;
     SettingsStore settings(fixture.SettingsPath());
-    gui::TForm1 form(settings, 96);
+    gui::MainWindow form(settings, 96);
     form.show();
     QTest::mouseClick(form.findChild<QPushButton*>("BtnHelp"), Qt::LeftButton);
     QDesktopServices::unsetUrlHandler("file");

@@ -7,17 +7,17 @@
 #include <cstring>
 
 #include "dialogs_fixture.h"
-#include "gui/dialogs/tform_add_edit_ptt.h"
+#include "gui/dialogs/ptt_entry_dialog.h"
 
 namespace tessel::test {
 namespace {
 
-using gui::TFormAddEditPTT;
+using gui::PttEntryDialog;
 
 using AddEditPttDialog = DialogsTest;
 
 TEST_F(AddEditPttDialog, OpensInFileModeWithoutEncryption) {
-    TFormAddEditPTT dialog(settings_);
+    PttEntryDialog dialog(settings_);
     EXPECT_EQ(dialog.windowTitle(), "Add/Edit PTT");
     EXPECT_TRUE(Child<QRadioButton>(dialog, "RadioBtnPPF")->isChecked());
     EXPECT_TRUE(Child<QRadioButton>(dialog, "RadioBtnNone")->isChecked());
@@ -86,7 +86,7 @@ TEST_F(AddEditPttDialog, ManualEntriesAreCheckedFieldByField) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.id) + " " + c.hex + " " + c.interval + " " + c.encryption + " " + c.seed);
-        TFormAddEditPTT dialog(settings_);
+        PttEntryDialog dialog(settings_);
         dialog.show();
         Click(dialog, "RadioBtnManual");
         Type(dialog, "EditPttId", c.id);
@@ -126,7 +126,7 @@ TEST_F(AddEditPttDialog, PrefillShowsAManualEntry) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hex);
-        TFormAddEditPTT dialog(settings_);
+        PttEntryDialog dialog(settings_);
         dialog.Prefill(40000, c.hexId, c.seed, c.type, c.unit, c.interval);
         EXPECT_EQ(dialog.PttIdText(), "40000");
         EXPECT_EQ(dialog.HexText(), c.hex);
@@ -157,7 +157,7 @@ TEST_F(AddEditPttDialog, AFolderListsItsParameterFilesSorted) {
     WriteFile(Path("ppf/empty.ppf"), "");
 
     {
-        TFormAddEditPTT dialog(settings_);
+        PttEntryDialog dialog(settings_);
         dialog.show();
         dialog.SelectFolder(QPath("ppf"));
         EXPECT_EQ(dialog.SelectedFolder(), QPath("ppf"));
@@ -190,7 +190,7 @@ TEST_F(AddEditPttDialog, AFolderListsItsParameterFilesSorted) {
     // The sort is kept for the next time.
     EXPECT_EQ(settings_.ReadInt("Misc", "UPTTPropSortCol", -1), 1);
     EXPECT_EQ(settings_.ReadInt("Misc", "UPTTPropSortDir", -1), 0);
-    TFormAddEditPTT again(settings_);
+    PttEntryDialog again(settings_);
     again.SelectFolder(QPath("ppf"));
     EXPECT_EQ(Column(*Child<QTreeWidget>(again, "ListViewPPF"), 1), (std::vector<std::string>{"40000", "123", "9"}));
 }

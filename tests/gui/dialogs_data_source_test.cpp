@@ -6,22 +6,22 @@
 #include <QRadioButton>
 
 #include "dialogs_fixture.h"
-#include "gui/dialogs/tform_sel_data_src.h"
-#include "gui/tform1.h"
+#include "gui/dialogs/data_source_dialog.h"
+#include "gui/main_window.h"
 
 namespace tessel::test {
 namespace {
 
-using gui::TFormSelDataSrc;
+using gui::DataSourceDialog;
 
-QStringList Entries(const TFormSelDataSrc& dialog) {
+QStringList Entries(const DataSourceDialog& dialog) {
     QStringList entries;
     auto* list = Child<QListWidget>(dialog, "ListBoxFileList");
     for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
     return entries;
 }
 
-class DataSourceDialog : public DialogsTest {
+class DataSourceDialogTest : public DialogsTest {
 protected:
     // A machine with two serial ports: /dev/ttyS3 and /dev/ttyUSB0.
     std::filesystem::path SystemRoot() const {
@@ -33,11 +33,11 @@ protected:
     }
 };
 
-TEST_F(DataSourceDialog, FirstStartShowsAnEmptyFileListThatTurnsRedOnOk) {
-    gui::TForm1 form(settings_, 96);
+TEST_F(DataSourceDialogTest, FirstStartShowsAnEmptyFileListThatTurnsRedOnOk) {
+    gui::MainWindow form(settings_, 96);
     form.SetDialogHooks(user_.Hooks());
     form.show();
-    auto& dialog = form.DataSourceDialog();
+    auto& dialog = form.DataSource();
     EXPECT_EQ(dialog.windowTitle(), "Data Source");
     bool checked = false;
     user_.onShow = [&](QDialog& shown) {
@@ -69,16 +69,16 @@ TEST_F(DataSourceDialog, FirstStartShowsAnEmptyFileListThatTurnsRedOnOk) {
     EXPECT_EQ(user_.modalShowings, 2);
 }
 
-TEST_F(DataSourceDialog, AddedFilesAreListedOnceAndTheirFolderIsKeptEvenOnCancel) {
+TEST_F(DataSourceDialogTest, AddedFilesAreListedOnceAndTheirFolderIsKeptEvenOnCancel) {
     std::filesystem::create_directories(Path("data"));
     const QString a = QPath("data/a.ds");
     const QString b = QPath("data/b.dt1");
     for (const QString& file : {a, b}) WriteFile(file.toStdString(), "x\n");
     WriteSettings("[DataSource]\nDevice=FILELIST\n");
-    gui::TForm1 form(settings_, 96);
+    gui::MainWindow form(settings_, 96);
     form.SetDialogHooks(user_.Hooks());
     form.show();
-    auto& dialog = form.DataSourceDialog();
+    auto& dialog = form.DataSource();
 
     user_.files = {{a, b}, {a}, {}};
     user_.onShow = [&](QDialog&) {
@@ -130,7 +130,7 @@ TEST_F(DataSourceDialog, AddedFilesAreListedOnceAndTheirFolderIsKeptEvenOnCancel
     Click(form, "BtnDataSource");
 }
 
-TEST_F(DataSourceDialog, SavedSourceSetsTheControls) {
+TEST_F(DataSourceDialogTest, SavedSourceSetsTheControls) {
     const struct {
         const char* settings;
         const char* radio;                    // checked; nullptr: none
@@ -147,7 +147,7 @@ TEST_F(DataSourceDialog, SavedSourceSetsTheControls) {
     const auto root = SystemRoot();
     for (const auto& c : cases) {
         WriteSettings(std::string("[DataSource]\n") + c.settings + "\n");
-        TFormSelDataSrc dialog(settings_, user_.Hooks(), nullptr, root);
+        DataSourceDialog dialog(settings_, user_.Hooks(), nullptr, root);
         SCOPED_TRACE(c.settings);
         for (const char* radio : {"RadioKORUB", "RadioKORU400", "RadioFolder", "RadioFileList"}) {
             EXPECT_EQ(Child<QRadioButton>(dialog, radio)->isChecked(), c.radio && std::string(c.radio) == radio)
@@ -172,10 +172,10 @@ TEST_F(DataSourceDialog, SavedSourceSetsTheControls) {
     }
 }
 
-TEST_F(DataSourceDialog, OkWritesTheChosenSource) {
+TEST_F(DataSourceDialogTest, OkWritesTheChosenSource) {
     const auto root = SystemRoot();
     WriteSettings("[DataSource]\nDevice=FOLDER\nFolder=/srv/in\n");
-    TFormSelDataSrc dialog(settings_, user_.Hooks(), nullptr, root);
+    DataSourceDialog dialog(settings_, user_.Hooks(), nullptr, root);
     dialog.show();
 
     // A cleared folder turns red; entering the field, or browsing, clears the mark.

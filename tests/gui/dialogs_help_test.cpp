@@ -2,13 +2,13 @@
 #include <QUrl>
 #include <memory>
 
-#include "core/registry/ptt_info.h"
+#include "core/registry/ptt_registry.h"
 #include "dialogs_fixture.h"
-#include "gui/dialogs/tform_add_edit_ptt.h"
-#include "gui/dialogs/tform_proc_options.h"
-#include "gui/dialogs/tform_ptt_properties.h"
-#include "gui/dialogs/tform_report_dest.h"
-#include "gui/dialogs/tform_sel_data_src.h"
+#include "gui/dialogs/ptt_entry_dialog.h"
+#include "gui/dialogs/processing_options_dialog.h"
+#include "gui/dialogs/ptt_properties_dialog.h"
+#include "gui/dialogs/report_properties_dialog.h"
+#include "gui/dialogs/data_source_dialog.h"
 #include "gui/help_router.h"
 
 namespace tessel::test {
@@ -34,11 +34,11 @@ TEST_F(DialogHelp, EachDialogOpensItsTopic) {
         const char* button;
         int topic;
     } cases[] = {
-        {[&] { return std::make_unique<gui::TFormSelDataSrc>(settings_, user_.Hooks()); }, "BtnHelp", 1000},
-        {[&] { return std::make_unique<gui::TFormReportDest>(settings_, user_.Hooks()); }, "BtnHelp", 1100},
-        {[&] { return std::make_unique<gui::TFormProcOptions>(settings_, user_.Hooks()); }, "BtnHelp", 2600},
-        {[&] { return std::make_unique<gui::TFormPTTProperties>(settings_, user_.Hooks()); }, "BtnHelp", 1200},
-        {[&] { return std::make_unique<gui::TFormAddEditPTT>(settings_); }, "BtnHelp", 1200},
+        {[&] { return std::make_unique<gui::DataSourceDialog>(settings_, user_.Hooks()); }, "BtnHelp", 1000},
+        {[&] { return std::make_unique<gui::ReportPropertiesDialog>(settings_, user_.Hooks()); }, "BtnHelp", 1100},
+        {[&] { return std::make_unique<gui::ProcessingOptionsDialog>(settings_, user_.Hooks()); }, "BtnHelp", 2600},
+        {[&] { return std::make_unique<gui::PttPropertiesDialog>(settings_, user_.Hooks()); }, "BtnHelp", 1200},
+        {[&] { return std::make_unique<gui::PttEntryDialog>(settings_); }, "BtnHelp", 1200},
     };
     for (const auto& c : cases) {
         pages.opened.clear();

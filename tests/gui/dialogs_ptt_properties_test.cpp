@@ -2,44 +2,44 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "core/registry/ptt_info.h"
+#include "core/registry/ptt_registry.h"
 #include "dialogs_fixture.h"
-#include "gui/dialogs/tform_add_edit_ptt.h"
-#include "gui/dialogs/tform_ptt_properties.h"
-#include "gui/tform1.h"
+#include "gui/dialogs/ptt_entry_dialog.h"
+#include "gui/dialogs/ptt_properties_dialog.h"
+#include "gui/main_window.h"
 
 namespace tessel::test {
 namespace {
 
-using gui::TFormAddEditPTT;
-using gui::TFormPTTProperties;
-using gui::TPTTEntry;
+using gui::PttEntryDialog;
+using gui::PttPropertiesDialog;
+using gui::PttListEntry;
 
-std::vector<std::int32_t> Ids(const TFormPTTProperties& dialog) {
+std::vector<std::int32_t> Ids(const PttPropertiesDialog& dialog) {
     std::vector<std::int32_t> ids;
-    for (const TPTTEntry& entry : dialog.WorkingList()) ids.push_back(entry.pttId);
+    for (const PttListEntry& entry : dialog.WorkingList()) ids.push_back(entry.pttId);
     return ids;
 }
 
-QTreeWidget& List(const TFormPTTProperties& dialog) {
+QTreeWidget& List(const PttPropertiesDialog& dialog) {
     return *Child<QTreeWidget>(dialog, "ListView1");
 }
 
-QTreeWidgetItem* Row(const TFormPTTProperties& dialog, const char* pttId) {
+QTreeWidgetItem* Row(const PttPropertiesDialog& dialog, const char* pttId) {
     const auto found = List(dialog).findItems(QString::fromLatin1(pttId), Qt::MatchExactly, 1);
     EXPECT_EQ(found.size(), 1) << pttId;
     return found.value(0);
 }
 
 // A click on a row's "PTT Properties" cell; with Ctrl it adds to the selection.
-void ClickRow(const TFormPTTProperties& dialog, const char* pttId, Qt::KeyboardModifiers modifiers = {}) {
+void ClickRow(const PttPropertiesDialog& dialog, const char* pttId, Qt::KeyboardModifiers modifiers = {}) {
     QTreeWidget& list = List(dialog);
     const QRect cell = list.visualItemRect(Row(dialog, pttId));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, QPoint(cell.right() - 20, cell.center().y()));
 }
 
 // A click on a row's check box.
-void ClickCheckBox(const TFormPTTProperties& dialog, const char* pttId) {
+void ClickCheckBox(const PttPropertiesDialog& dialog, const char* pttId) {
     QTreeWidget& list = List(dialog);
     const QRect cell = list.visualRect(list.indexFromItem(Row(dialog, pttId), 0));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
@@ -47,7 +47,7 @@ void ClickCheckBox(const TFormPTTProperties& dialog, const char* pttId) {
 
 // Types a manual PTT into the Add/Edit PTT dialog and confirms it.
 void EnterManual(QDialog& shown, const QString& pttId, const char* interval = "30") {
-    auto& dialog = dynamic_cast<TFormAddEditPTT&>(shown);
+    auto& dialog = dynamic_cast<PttEntryDialog&>(shown);
     if (!dialog.ManualMode()) Click(dialog, "RadioBtnManual");
     Type(dialog, "EditPttId", pttId);
     Type(dialog, "EditFixInterval", interval);
@@ -55,7 +55,7 @@ void EnterManual(QDialog& shown, const QString& pttId, const char* interval = "3
     ASSERT_TRUE(dialog.Accepted());
 }
 
-class PttPropertiesDialog : public DialogsTest {
+class PttPropertiesDialogTest : public DialogsTest {
 protected:
     void SetUp() override {
         a_ = WritePpf("ppf/a.ppf", "40000");
@@ -63,8 +63,8 @@ protected:
             "[Misc]\nSplash=Off\n[PTTProperties]\nPTT500=USER,Yes,500,0000000,30,minutes,0,0\n"
             "PTT600=USER,No,600,0001F40,2,hours,1,4660\nPTT40000=" +
             a_ + ",Yes,1700000000\n");
-        registry_ = std::make_unique<TPTTInfo>(settings_);
-        dialog_ = std::make_unique<TFormPTTProperties>(settings_, user_.Hooks());
+        registry_ = std::make_unique<PttRegistry>(settings_);
+        dialog_ = std::make_unique<PttPropertiesDialog>(settings_, user_.Hooks());
         dialog_->SetRegistry(registry_.get());
         dialog_->show();
     }
@@ -72,7 +72,7 @@ protected:
     // Shows the file part of the Add/Edit PTT dialog on a folder, selects every file and confirms.
     void AddAllFilesOf(const std::string& folder) {
         user_.onShow = [this, folder](QDialog& shown) {
-            auto& dialog = dynamic_cast<TFormAddEditPTT&>(shown);
+            auto& dialog = dynamic_cast<PttEntryDialog&>(shown);
             dialog.SelectFolder(QPath(folder));
             auto* files = Child<QTreeWidget>(dialog, "ListViewPPF");
             QTest::keyClick(files, Qt::Key_A, Qt::ControlModifier);
@@ -82,11 +82,11 @@ protected:
     }
 
     std::string a_;
-    std::unique_ptr<TPTTInfo> registry_;
-    std::unique_ptr<TFormPTTProperties> dialog_;
+    std::unique_ptr<PttRegistry> registry_;
+    std::unique_ptr<PttPropertiesDialog> dialog_;
 };
 
-TEST_F(PttPropertiesDialog, ShowsTheRegistry) {
+TEST_F(PttPropertiesDialogTest, ShowsTheRegistry) {
     EXPECT_EQ(dialog_->windowTitle(), "PTT Properties");
     QTreeWidget& list = List(*dialog_);
     EXPECT_EQ(list.headerItem()->text(0), "");
@@ -96,10 +96,10 @@ TEST_F(PttPropertiesDialog, ShowsTheRegistry) {
     EXPECT_EQ(Column(list, 2), (std::vector<std::string>{"Manually Specified", "Manually Specified", a_}));
     EXPECT_EQ(Row(*dialog_, "600")->checkState(0), Qt::Unchecked);
     EXPECT_EQ(Row(*dialog_, "500")->checkState(0), Qt::Checked);
-    const TPTTEntry& file = dialog_->WorkingList().at(2);
+    const PttListEntry& file = dialog_->WorkingList().at(2);
     EXPECT_EQ(file.source, a_);
     EXPECT_EQ(file.schedulerStartTime, 1700000000);
-    const TPTTEntry& manual = dialog_->WorkingList().at(1);
+    const PttListEntry& manual = dialog_->WorkingList().at(1);
     EXPECT_EQ(manual.hexId, 0x1F40u);
     EXPECT_EQ(manual.encryptionType, 1);
     EXPECT_EQ(manual.seed, 4660);
@@ -121,14 +121,14 @@ TEST_F(PttPropertiesDialog, ShowsTheRegistry) {
     }
 }
 
-TEST_F(PttPropertiesDialog, FilesWithAListedPathOrPttIdAreRefused) {
+TEST_F(PttPropertiesDialogTest, FilesWithAListedPathOrPttIdAreRefused) {
     WritePpf("more/b.ppf", "40000");
     const std::string c = WritePpf("more/c.ppf", "41000");
     AddAllFilesOf("more");
     EXPECT_EQ(user_.warnings, std::vector<QString>{QString::fromStdString(
                                   "File b.ppf ignored.\nIt contains a PTT ID already represented by file\n" + a_)});
     EXPECT_EQ(Ids(*dialog_), (std::vector<std::int32_t>{500, 600, 40000, 41000}));
-    const TPTTEntry& added = dialog_->WorkingList().back();
+    const PttListEntry& added = dialog_->WorkingList().back();
     EXPECT_EQ(added.source, c);
     EXPECT_TRUE(added.process);
     EXPECT_EQ(added.schedulerStartTime, -1);
@@ -146,7 +146,7 @@ TEST_F(PttPropertiesDialog, FilesWithAListedPathOrPttIdAreRefused) {
     EXPECT_EQ(Column(List(*dialog_), 1), (std::vector<std::string>{"500", "600", "40000", "41000"}));
 }
 
-TEST_F(PttPropertiesDialog, AddingAListedManualIdAsksBeforeOverwriting) {
+TEST_F(PttPropertiesDialogTest, AddingAListedManualIdAsksBeforeOverwriting) {
     user_.onShow = [](QDialog& shown) { EnterManual(shown, "500", "45"); };
     user_.yesNo = {false};
     Click(*dialog_, "BtnAdd");
@@ -173,7 +173,7 @@ TEST_F(PttPropertiesDialog, AddingAListedManualIdAsksBeforeOverwriting) {
         EnterManual(shown, "700", "7");
     };
     Click(*dialog_, "BtnAdd");
-    const TPTTEntry& added = dialog_->WorkingList().back();
+    const PttListEntry& added = dialog_->WorkingList().back();
     EXPECT_EQ(added.source, "USER");
     EXPECT_EQ(added.pttId, 700);
     EXPECT_EQ(added.hexId, 0x12AB3u);
@@ -184,12 +184,12 @@ TEST_F(PttPropertiesDialog, AddingAListedManualIdAsksBeforeOverwriting) {
     EXPECT_EQ(user_.questions.size(), 2u);
 }
 
-TEST_F(PttPropertiesDialog, EditingToAListedIdReplacesItInPlace) {
+TEST_F(PttPropertiesDialogTest, EditingToAListedIdReplacesItInPlace) {
     ClickCheckBox(*dialog_, "500");  // unticked: the edit keeps it
     ClickRow(*dialog_, "500");
     bool prefilled = false;
     user_.onShow = [&](QDialog& shown) {
-        auto& dialog = dynamic_cast<TFormAddEditPTT&>(shown);
+        auto& dialog = dynamic_cast<PttEntryDialog&>(shown);
         prefilled = dialog.PttIdText() == "500" && dialog.FixIntervalText() == "30" && dialog.ManualMode();
         Click(dialog, "RadioBtnMinutes");
         EnterManual(shown, "600", "20");
@@ -205,7 +205,7 @@ TEST_F(PttPropertiesDialog, EditingToAListedIdReplacesItInPlace) {
     ClickRow(*dialog_, "500");
     Click(*dialog_, "BtnEdit");
     EXPECT_EQ(Ids(*dialog_), (std::vector<std::int32_t>{600, 40000}));
-    const TPTTEntry& edited = dialog_->WorkingList()[0];
+    const PttListEntry& edited = dialog_->WorkingList()[0];
     EXPECT_EQ(edited.fixInterval, 20);
     EXPECT_EQ(edited.fixIntervalUnit, 1);
     EXPECT_FALSE(edited.process);
@@ -213,7 +213,7 @@ TEST_F(PttPropertiesDialog, EditingToAListedIdReplacesItInPlace) {
     EXPECT_EQ(Row(*dialog_, "600")->checkState(0), Qt::Unchecked);
 }
 
-TEST_F(PttPropertiesDialog, CancelLeavesTheSettingsFileAsItWas) {
+TEST_F(PttPropertiesDialogTest, CancelLeavesTheSettingsFileAsItWas) {
     const std::string before = SettingsText();
     ClickCheckBox(*dialog_, "500");
     user_.onShow = [](QDialog& shown) { EnterManual(shown, "800"); };
@@ -227,7 +227,7 @@ TEST_F(PttPropertiesDialog, CancelLeavesTheSettingsFileAsItWas) {
     EXPECT_EQ(registry_->Count(), 3u);
 }
 
-TEST_F(PttPropertiesDialog, OkRebuildsTheRegistryInWorkingListOrder) {
+TEST_F(PttPropertiesDialogTest, OkRebuildsTheRegistryInWorkingListOrder) {
     ClickCheckBox(*dialog_, "500");
     EXPECT_EQ(Row(*dialog_, "500")->checkState(0), Qt::Unchecked);
     user_.onShow = [](QDialog& shown) { EnterManual(shown, "500", "12"); };
@@ -246,7 +246,7 @@ TEST_F(PttPropertiesDialog, OkRebuildsTheRegistryInWorkingListOrder) {
     EXPECT_EQ(registry_->PttIdAt(2), 500);
 }
 
-TEST_F(PttPropertiesDialog, ProcessNoneDeleteAndSorting) {
+TEST_F(PttPropertiesDialogTest, ProcessNoneDeleteAndSorting) {
     Click(*dialog_, "BtnProcessNone");
     ClickRow(*dialog_, "500");
     ClickRow(*dialog_, "600", Qt::ControlModifier);
@@ -277,13 +277,13 @@ TEST_F(PttPropertiesDialog, ProcessNoneDeleteAndSorting) {
     EXPECT_EQ(settings_.ReadInt("Misc", "PTTPropSortDir", -1), 0);
 }
 
-TEST_F(PttPropertiesDialog, TheMainWindowHandsItsRegistry) {
+TEST_F(PttPropertiesDialogTest, TheMainWindowHandsItsRegistry) {
     dialog_.reset();
-    gui::TForm1 form(settings_, 96);
+    gui::MainWindow form(settings_, 96);
     form.SetDialogHooks(user_.Hooks());
     form.show();
     user_.onShow = [](QDialog& shown) {
-        auto* dialog = dynamic_cast<TFormPTTProperties*>(&shown);
+        auto* dialog = dynamic_cast<PttPropertiesDialog*>(&shown);
         if (!dialog) return EnterManual(shown, "900");  // the Add/Edit PTT dialog it opens
         EXPECT_EQ(Ids(*dialog), (std::vector<std::int32_t>{500, 600, 40000}));
         Click(*dialog, "BtnAdd");

@@ -5,15 +5,15 @@
 #include <QRadioButton>
 
 #include "dialogs_fixture.h"
-#include "gui/dialogs/tform_proc_options.h"
-#include "gui/dialogs/tform_report_dest.h"
-#include "gui/tform1.h"
+#include "gui/dialogs/processing_options_dialog.h"
+#include "gui/dialogs/report_properties_dialog.h"
+#include "gui/main_window.h"
 
 namespace tessel::test {
 namespace {
 
-using gui::TFormProcOptions;
-using gui::TFormReportDest;
+using gui::ProcessingOptionsDialog;
+using gui::ReportPropertiesDialog;
 
 using ReportDialogs = DialogsTest;
 
@@ -30,7 +30,7 @@ TEST_F(ReportDialogs, ReportPropertiesReadTheSettings) {
     };
     for (const auto& c : cases) {
         WriteSettings(c.settings);
-        TFormReportDest dialog(settings_, user_.Hooks());
+        ReportPropertiesDialog dialog(settings_, user_.Hooks());
         SCOPED_TRACE(c.settings);
         EXPECT_EQ(dialog.windowTitle(), "Report Properties");
         EXPECT_EQ(Child<QLineEdit>(dialog, "EditFolder")->text(), c.folder);
@@ -43,7 +43,7 @@ TEST_F(ReportDialogs, ReportPropertiesCreateAMissingFolderOnlyAfterYes) {
     WriteSettings("[ReportProperties]\nFileType=CSV\n");
     const std::string untouched = SettingsText();
     const auto nested = Path("reports/2024/june");
-    TFormReportDest dialog(settings_, user_.Hooks());
+    ReportPropertiesDialog dialog(settings_, user_.Hooks());
     dialog.show();
 
     // Empty: red, nothing written; Browse clears the mark.
@@ -91,10 +91,10 @@ TEST_F(ReportDialogs, AFolderThatCannotBeMadeIsReported) {
         user_.yesNo = {true};
         std::unique_ptr<QDialog> dialog;
         if (std::string(c.dialog) == "report") {
-            dialog = std::make_unique<TFormReportDest>(settings_, user_.Hooks());
+            dialog = std::make_unique<ReportPropertiesDialog>(settings_, user_.Hooks());
         } else {
             WriteSettings("[Options]\nMoveProcFiles=Yes\n");
-            dialog = std::make_unique<TFormProcOptions>(settings_, user_.Hooks());
+            dialog = std::make_unique<ProcessingOptionsDialog>(settings_, user_.Hooks());
         }
         dialog->show();
         Type(*dialog, c.field, QPath("plain-file/sub"));
@@ -111,7 +111,7 @@ TEST_F(ReportDialogs, AFolderThatCannotBeMadeIsReported) {
 
 TEST_F(ReportDialogs, ProcessingOptionsWithTheBoxClearAndNoFolderDeleteTheFolderKey) {
     WriteSettings("[Options]\nCoordinates=Alphanumeric\nMoveProcFiles=Yes\nProcFileFolder=/old\nLimit=30\n");
-    TFormProcOptions dialog(settings_, user_.Hooks());
+    ProcessingOptionsDialog dialog(settings_, user_.Hooks());
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Processing Options");
     EXPECT_TRUE(Child<QRadioButton>(dialog, "RadioBtnAlpha")->isChecked());
@@ -133,7 +133,7 @@ TEST_F(ReportDialogs, ProcessingOptionsWithTheBoxClearAndNoFolderDeleteTheFolder
 
 TEST_F(ReportDialogs, ProcessingOptionsWriteTheCoordinatesBeforeTheFolderCheck) {
     WriteSettings("[Options]\nMoveProcFiles=No\nProcFileFolder=/old\n");
-    TFormProcOptions dialog(settings_, user_.Hooks());
+    ProcessingOptionsDialog dialog(settings_, user_.Hooks());
     dialog.show();
     EXPECT_FALSE(Child<QLineEdit>(dialog, "EditDestFolder")->isEnabled());
     Click(dialog, "CheckBoxMoveFiles");
@@ -168,11 +168,11 @@ TEST_F(ReportDialogs, CancelWritesNothing) {
         WriteSettings(text);
         std::unique_ptr<QDialog> dialog;
         if (std::string(which) == "report") {
-            dialog = std::make_unique<TFormReportDest>(settings_, user_.Hooks());
+            dialog = std::make_unique<ReportPropertiesDialog>(settings_, user_.Hooks());
             Type(*dialog, "EditFolder", QPath("elsewhere"));
             Click(*dialog, "RadioCreateUnique");
         } else {
-            dialog = std::make_unique<TFormProcOptions>(settings_, user_.Hooks());
+            dialog = std::make_unique<ProcessingOptionsDialog>(settings_, user_.Hooks());
             Click(*dialog, "RadioBtnSigned");
             Click(*dialog, "CheckBoxMoveFiles");
         }
@@ -186,12 +186,12 @@ TEST_F(ReportDialogs, CancelWritesNothing) {
 
 TEST_F(ReportDialogs, TheMainWindowShowsTheNewReportFolder) {
     std::filesystem::create_directories(Path("out"));
-    gui::TForm1 form(settings_, 96);
+    gui::MainWindow form(settings_, 96);
     form.SetDialogHooks(user_.Hooks());
     form.show();
     EXPECT_EQ(Child<QLabel>(form, "PanelReportDest")->text(), "");
     user_.onShow = [&](QDialog& dialog) {
-        EXPECT_NE(qobject_cast<TFormReportDest*>(&dialog), nullptr);
+        EXPECT_NE(qobject_cast<ReportPropertiesDialog*>(&dialog), nullptr);
         Type(dialog, "EditFolder", QPath("out"));
         Click(dialog, "BtnOK");
     };
@@ -199,7 +199,7 @@ TEST_F(ReportDialogs, TheMainWindowShowsTheNewReportFolder) {
     EXPECT_EQ(Child<QLabel>(form, "PanelReportDest")->text(), QPath("out"));
 
     user_.onShow = [&](QDialog& dialog) {
-        EXPECT_NE(qobject_cast<TFormProcOptions*>(&dialog), nullptr);
+        EXPECT_NE(qobject_cast<ProcessingOptionsDialog*>(&dialog), nullptr);
         Click(dialog, "RadioBtnSigned");
         Click(dialog, "BtnOK");
     };

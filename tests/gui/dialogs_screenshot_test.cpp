@@ -11,13 +11,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/registry/ptt_info.h"
+#include "core/registry/ptt_registry.h"
 #include "dialogs_fixture.h"
-#include "gui/dialogs/tform_add_edit_ptt.h"
-#include "gui/dialogs/tform_proc_options.h"
-#include "gui/dialogs/tform_ptt_properties.h"
-#include "gui/dialogs/tform_report_dest.h"
-#include "gui/dialogs/tform_sel_data_src.h"
+#include "gui/dialogs/ptt_entry_dialog.h"
+#include "gui/dialogs/processing_options_dialog.h"
+#include "gui/dialogs/ptt_properties_dialog.h"
+#include "gui/dialogs/report_properties_dialog.h"
+#include "gui/dialogs/data_source_dialog.h"
 
 namespace tessel::test {
 namespace {
@@ -49,17 +49,17 @@ TEST_F(DialogScreenshots, EachDialog) {
     for (const char* tty : {"ttyUSB0", "ttyS0"})
         std::filesystem::create_directories(root / "sys/class/tty" / tty / "device/driver");
     {
-        gui::TFormSelDataSrc dialog(settings_, user_.Hooks(), nullptr, root);
+        gui::DataSourceDialog dialog(settings_, user_.Hooks(), nullptr, root);
         dialog.SetFileList(
             {"/home/user/argos/2024-06-01.ds", "/home/user/argos/2024-06-02.ds", "/home/user/lut/station-4.dt1"});
         Save(dialog, "dialog-data-source.png");
     }
     {
-        gui::TFormReportDest dialog(settings_, user_.Hooks());
+        gui::ReportPropertiesDialog dialog(settings_, user_.Hooks());
         Save(dialog, "dialog-report-properties.png");
     }
     {
-        gui::TFormProcOptions dialog(settings_, user_.Hooks());
+        gui::ProcessingOptionsDialog dialog(settings_, user_.Hooks());
         Save(dialog, "dialog-processing-options.png");
     }
 
@@ -73,13 +73,13 @@ TEST_F(DialogScreenshots, EachDialog) {
         "PTT23456=USER,No,23456,0000000,2,hours,1,4660\nPTT40000=" +
         ppf + ",Yes\n");
     {
-        TPTTInfo registry(settings_);
-        gui::TFormPTTProperties dialog(settings_, user_.Hooks());
+        PttRegistry registry(settings_);
+        gui::PttPropertiesDialog dialog(settings_, user_.Hooks());
         dialog.SetRegistry(&registry);
         Save(dialog, "dialog-ptt-properties.png");
     }
     {
-        gui::TFormAddEditPTT dialog(settings_);
+        gui::PttEntryDialog dialog(settings_);
         auto* folders = dialog.findChild<QFileSystemModel*>();
         QSignalSpy loaded(folders, &QFileSystemModel::directoryLoaded);
         dialog.SelectFolder(QPath("user/ppf/2024"));

@@ -7,13 +7,13 @@
 #include <functional>
 #include <memory>
 
-#include "core/registry/ptt_info.h"
+#include "core/registry/ptt_registry.h"
 #include "dialogs_fixture.h"
-#include "gui/dialogs/tform_add_edit_ptt.h"
-#include "gui/dialogs/tform_proc_options.h"
-#include "gui/dialogs/tform_ptt_properties.h"
-#include "gui/dialogs/tform_report_dest.h"
-#include "gui/dialogs/tform_sel_data_src.h"
+#include "gui/dialogs/ptt_entry_dialog.h"
+#include "gui/dialogs/processing_options_dialog.h"
+#include "gui/dialogs/ptt_properties_dialog.h"
+#include "gui/dialogs/report_properties_dialog.h"
+#include "gui/dialogs/data_source_dialog.h"
 
 namespace tessel::test {
 namespace {
@@ -24,7 +24,7 @@ using SettingsWrites = DialogsTest;
 
 struct Opened {
     SettingsStore* settings = nullptr;
-    std::unique_ptr<TPTTInfo> registry;
+    std::unique_ptr<PttRegistry> registry;
     std::unique_ptr<QDialog> dialog;
 };
 
@@ -62,7 +62,7 @@ TEST_F(SettingsWrites, AFailedWriteIsShownWithItsReasonAndKeepsTheDialogOpen) {
     const Action actions[] = {
         {"Report Properties OK",
          [](SettingsStore& s, gui::DialogHooks h) {
-             return Opened{&s, {}, std::make_unique<gui::TFormReportDest>(s, h)};
+             return Opened{&s, {}, std::make_unique<gui::ReportPropertiesDialog>(s, h)};
          },
          [&](Opened& o) {
              Type(*o.dialog, "EditFolder", data);
@@ -71,12 +71,12 @@ TEST_F(SettingsWrites, AFailedWriteIsShownWithItsReasonAndKeepsTheDialogOpen) {
          true},
         {"Processing Options OK",
          [](SettingsStore& s, gui::DialogHooks h) {
-             return Opened{&s, {}, std::make_unique<gui::TFormProcOptions>(s, h)};
+             return Opened{&s, {}, std::make_unique<gui::ProcessingOptionsDialog>(s, h)};
          },
          [](Opened& o) { Click(*o.dialog, "BtnOK"); }, true},
         {"Data Source OK",
          [](SettingsStore& s, gui::DialogHooks h) {
-             return Opened{&s, {}, std::make_unique<gui::TFormSelDataSrc>(s, h)};
+             return Opened{&s, {}, std::make_unique<gui::DataSourceDialog>(s, h)};
          },
          [&](Opened& o) {
              Click(*o.dialog, "RadioFolder");
@@ -86,7 +86,7 @@ TEST_F(SettingsWrites, AFailedWriteIsShownWithItsReasonAndKeepsTheDialogOpen) {
          true},
         {"Data Source Add",
          [](SettingsStore& s, gui::DialogHooks h) {
-             return Opened{&s, {}, std::make_unique<gui::TFormSelDataSrc>(s, h)};
+             return Opened{&s, {}, std::make_unique<gui::DataSourceDialog>(s, h)};
          },
          [&](Opened& o) {
              Click(*o.dialog, "RadioFileList");
@@ -96,8 +96,8 @@ TEST_F(SettingsWrites, AFailedWriteIsShownWithItsReasonAndKeepsTheDialogOpen) {
          true},
         {"PTT Properties OK",
          [](SettingsStore& s, gui::DialogHooks h) {
-             Opened o{&s, std::make_unique<TPTTInfo>(s), std::make_unique<gui::TFormPTTProperties>(s, h)};
-             static_cast<gui::TFormPTTProperties&>(*o.dialog).SetRegistry(o.registry.get());
+             Opened o{&s, std::make_unique<PttRegistry>(s), std::make_unique<gui::PttPropertiesDialog>(s, h)};
+             static_cast<gui::PttPropertiesDialog&>(*o.dialog).SetRegistry(o.registry.get());
              return o;
          },
          [](Opened& o) {
@@ -112,7 +112,7 @@ TEST_F(SettingsWrites, AFailedWriteIsShownWithItsReasonAndKeepsTheDialogOpen) {
          true},
         {"Add/Edit PTT sort order, kept when the dialog goes",
          [](SettingsStore& s, gui::DialogHooks h) {
-             return Opened{&s, {}, std::make_unique<gui::TFormAddEditPTT>(s, nullptr, h)};
+             return Opened{&s, {}, std::make_unique<gui::PttEntryDialog>(s, nullptr, h)};
          },
          [](Opened& o) {
              ClickHeader(*Child<QTreeWidget>(*o.dialog, "ListViewPPF"), 1);

@@ -15,29 +15,29 @@
 
 #include <ctime>
 
-#include "gui/tform1.h"
+#include "gui/main_window.h"
 #include "gui_fixture.h"
 
 namespace tessel::test {
 namespace {
 
-using gui::TForm1;
+using gui::MainWindow;
 
 class FileRun : public ::testing::Test {
 protected:
     template <typename T>
-    T* Child(TForm1& form, const char* name) {
+    T* Child(MainWindow& form, const char* name) {
         return form.findChild<T*>(QString::fromLatin1(name));
     }
 
-    void Click(TForm1& form, const char* button) {
+    void Click(MainWindow& form, const char* button) {
         QPushButton* b = Child<QPushButton>(form, button);
         ASSERT_NE(b, nullptr);
         ASSERT_TRUE(b->isEnabled()) << button;
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
-    std::vector<std::string> Summary(TForm1& form) {
+    std::vector<std::string> Summary(MainWindow& form) {
         std::vector<std::string> lines;
         const QString text = Child<QPlainTextEdit>(form, "MemoSummary")->toPlainText();
         if (text.isEmpty()) return lines;
@@ -45,7 +45,7 @@ protected:
         return lines;
     }
 
-    bool WaitForRunEnd(TForm1& form) {
+    bool WaitForRunEnd(MainWindow& form) {
         return WaitUntil([&] { return !form.Controller().IsRunActive(); });
     }
 
@@ -69,7 +69,7 @@ TEST_F(FileRun, StartConvertsWhatTheEngineConverts) {
 
     fixture.WriteSettings(kManualPtt12345);
     SettingsStore settings(fixture.SettingsPath());
-    TForm1 form(settings, 96);
+    MainWindow form(settings, 96);
     form.show();
     EXPECT_EQ(Child<QLabel>(form, "PanelStatus")->text(), "Waiting for Start");
     EXPECT_EQ(Child<QLabel>(form, "PanelDataSource")->text().toStdString(), fixture.InputDir().string() + "/*.*");
@@ -101,7 +101,7 @@ TEST_F(FileRun, AFileListRunTakesTheWindowsList) {
     WriteFile(fixture.SettingsPath(), "[DataSource]\nDevice=FILELIST\n[ReportProperties]\nFolder=" +
                                           fixture.ReportDir().string() + "\n" + kManualPtt12345);
     SettingsStore settings(fixture.SettingsPath());
-    TForm1 form(settings, 96);
+    MainWindow form(settings, 96);
     const std::string path = (fixture.InputDir() / "a.ds").string();
     form.SetFileList({path});
     form.show();
@@ -117,7 +117,7 @@ TEST_F(FileRun, StopEndsTheRunWithProcessingAborted) {
     WriteLongInput();
     fixture.WriteSettings(kManualPtt12345);
     SettingsStore settings(fixture.SettingsPath());
-    TForm1 form(settings, 96);
+    MainWindow form(settings, 96);
     form.show();
     Click(form, "BtnStart");
     EXPECT_EQ(Child<QLabel>(form, "PanelStatus")->text(), "Processing...");
@@ -141,7 +141,7 @@ TEST_F(FileRun, ClosingDuringARunAsksAndNoKeepsItGoing) {
     WriteLongInput();
     fixture.WriteSettings(kManualPtt12345);
     SettingsStore settings(fixture.SettingsPath());
-    TForm1 form(settings, 96);
+    MainWindow form(settings, 96);
     std::vector<QString> questions;
     form.SetQuestionBox([&](const QString& text) {
         questions.push_back(text);
@@ -170,7 +170,7 @@ TEST_F(FileRun, TheClosingQuestionIsAMessageBoxCaptionedTessel) {
     WriteLongInput();
     fixture.WriteSettings(kManualPtt12345);
     SettingsStore settings(fixture.SettingsPath());
-    TForm1 form(settings, 96);
+    MainWindow form(settings, 96);
     form.show();
     Click(form, "BtnStart");
 
@@ -217,7 +217,7 @@ TEST_F(FileRun, TheWindowNeverWaitsForAReportLock) {
     ::close(locked[1]);
 
     SettingsStore settings(fixture.SettingsPath());
-    TForm1 form(settings, 96);
+    MainWindow form(settings, 96);
     form.show();
     Click(form, "BtnStart");
     bool handledWhileLocked = false;

@@ -13,7 +13,7 @@
 
 #include "core/registry/settings_store.h"
 #include "core/run/queue_event_loop.h"
-#include "core/run/run_controller.h"
+#include "core/run/run_engine.h"
 #include "msgenc/format_writer.h"
 #include "msgenc/message_encoder.h"
 #include "support/run_fixture.h"
@@ -103,12 +103,12 @@ inline RecordingView EngineRun(const std::filesystem::path& settingsPath) {
     RecordingView view;
     SettingsStore settings(settingsPath);
     QueueEventLoop loop;
-    RunController controller(settings, view, loop);
+    RunEngine controller(settings, view, loop);
     controller.RefreshPanels();
-    controller.BtnStartClick();
+    controller.Start();
     QueueEventLoop::Handlers handlers;
     handlers.notify = [&](const Notification& n) { controller.HandleNotification(n); };
-    handlers.timer = [&] { controller.TimerComTimeoutTimer(); };
+    handlers.timer = [&] { controller.OnSilenceTimeout(); };
     loop.Run(handlers, [&] { return !controller.IsRunActive(); });
     return view;
 }

@@ -6,14 +6,14 @@
 #include <QPushButton>
 #include <QTreeView>
 
-#include "gui/tform1.h"
+#include "gui/main_window.h"
 #include "gui_fixture.h"
 #include "support/pty_pair.h"
 
 namespace tessel::test {
 namespace {
 
-using gui::TForm1;
+using gui::MainWindow;
 
 constexpr std::uint32_t kPttId = 123456;
 const QColor kLime(0, 255, 0);
@@ -57,7 +57,7 @@ TEST(LiveRun, KoruLinesFillTheTableAndTurnTheStatusLime) {
                                           "\n[ReportProperties]\nFolder=" + fixture.ReportDir().string() +
                                           "\n[PTTProperties]\nPTT123456=USER,Yes,123456,0000000,30,minutes,0,0\n");
     SettingsStore settings(fixture.SettingsPath());
-    TForm1 form(settings, 96);
+    MainWindow form(settings, 96);
     form.show();
     auto* status = form.findChild<QLabel*>("PanelStatus");
     auto* table = form.findChild<QTreeView*>("ListViewConvData");
@@ -108,7 +108,7 @@ TEST(LiveRun, APortThatDoesNotOpenIsAWarningBox) {
     WriteFile(fixture.SettingsPath(), "[DataSource]\nDevice=KORUB\nComPort=" + fixture.Path("no-such-tty").string() +
                                           "\n[ReportProperties]\nFolder=" + fixture.ReportDir().string() + "\n");
     SettingsStore settings(fixture.SettingsPath());
-    TForm1 form(settings, 96);
+    MainWindow form(settings, 96);
     std::vector<QString> warnings;
     form.SetWarningBox([&](const QString& text) { warnings.push_back(text); });
     form.show();

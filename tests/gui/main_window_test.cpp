@@ -9,13 +9,13 @@
 
 #include "gui/conv_data_model.h"
 #include "gui/dpi_scaling.h"
-#include "gui/tform1.h"
+#include "gui/main_window.h"
 #include "gui_fixture.h"
 
 namespace tessel::test {
 namespace {
 
-using gui::TForm1;
+using gui::MainWindow;
 
 template <typename T>
 T* Child(QWidget& form, const char* name) {
@@ -24,14 +24,14 @@ T* Child(QWidget& form, const char* name) {
     return child;
 }
 
-QString PanelText(TForm1& form, const char* name) {
+QString PanelText(MainWindow& form, const char* name) {
     return Child<QLabel>(form, name)->text();
 }
 
 TEST(MainWindow, FreshSettingsWaitForDataSourceAndReportDestination) {
     GuiFixture fixture;
     SettingsStore settings(fixture.SettingsPath());  // no file yet
-    TForm1 form(settings, 96);
+    MainWindow form(settings, 96);
     form.show();
 
     EXPECT_EQ(form.windowTitle(), "Tessel");
@@ -51,7 +51,7 @@ TEST(MainWindow, FreshSettingsWaitForDataSourceAndReportDestination) {
 TEST(MainWindow, ToolbarTableAndSummaryAsDesigned) {
     GuiFixture fixture;
     SettingsStore settings(fixture.SettingsPath());
-    TForm1 form(settings, 96);
+    MainWindow form(settings, 96);
     form.show();
 
     // Toolbar captions left to right, 25 pixels high in a 31-pixel bar.
@@ -107,7 +107,7 @@ TEST(MainWindow, SizesFollowTheDotsPerInch) {
 
     GuiFixture fixture;
     SettingsStore settings(fixture.SettingsPath());
-    TForm1 form(settings, 120);
+    MainWindow form(settings, 120);
     form.show();
     EXPECT_EQ(Child<QPushButton>(form, "BtnDataSource")->width(), 125);
     EXPECT_EQ(Child<QPushButton>(form, "BtnStart")->width(), 66);
@@ -130,7 +130,7 @@ TEST(MainWindow, SizesFollowTheDotsPerInch) {
 TEST(MainWindow, TableDropsItsOldestRowsAndShowsTheNewest) {
     GuiFixture fixture;
     SettingsStore settings(fixture.SettingsPath());
-    TForm1 form(settings, 96);
+    MainWindow form(settings, 96);
     form.show();
     RunView& view = form;
     auto* table = Child<QTreeView>(form, "ListViewConvData");
@@ -146,7 +146,7 @@ TEST(MainWindow, TableDropsItsOldestRowsAndShowsTheNewest) {
         r.status = "Good";
         return r;
     };
-    for (int n = 0; n < static_cast<int>(RunController::kTableCapacity); ++n) view.AppendTableRow(row(n, n % 3 == 0));
+    for (int n = 0; n < static_cast<int>(RunEngine::kTableCapacity); ++n) view.AppendTableRow(row(n, n % 3 == 0));
     view.RemoveFirstTableRows(3);
     view.AppendTableRow(row(99999, true));
     view.ScrollTableToEnd();

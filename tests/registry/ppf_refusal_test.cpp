@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "core/registry/ptt_info.h"
+#include "core/registry/ptt_registry.h"
 #include "core/registry/settings_store.h"
 #include "ppf_builder.h"
 #include "support/unprivileged.h"
@@ -62,7 +62,7 @@ TEST(PpfRefusal, AParameterFileThatCannotBeReadIsLeftOutWithItsReason) {
         const auto result = test::RunUnprivileged([&] {
             SettingsStore settings(dir / "Tessel.ini");
             std::string text;
-            const TPTTInfo registry(settings, [&](std::string_view w) { text += std::string(w) + "\n"; });
+            const PttRegistry registry(settings, [&](std::string_view w) { text += std::string(w) + "\n"; });
             for (std::size_t i = 0; i < registry.Count(); ++i) text += std::to_string(registry.PttIdAt(i)) + " ";
             return text;
         });

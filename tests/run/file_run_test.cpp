@@ -199,10 +199,10 @@ TEST(FileRun, StopAbortsAtTheNextDeliveredLine) {
     run.WriteSettings(kManualPtt);
     run.WriteInput("a.ds", DsFile(12345, {FourFixMessage(), FourFixMessage(), FourFixMessage()}));
     bool stopped = false;
-    run.Run([&](RunController& c) {
+    run.Run([&](RunEngine& c) {
         if (!stopped && c.Counters().examined == 1) {
             stopped = true;
-            c.BtnStopClick();
+            c.Stop();
             EXPECT_FALSE(c.ButtonEnabled(ToolButton::Stop));
         }
     });

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "core/run/file_status.h"
-#include "core/run/tfio.h"
+#include "core/run/run_files.h"
 #include "support/notification_inbox.h"
 #include "support/temp_dir.h"
 
@@ -16,27 +16,25 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::unique_ptr<TFIO> ReportFile(const fs::path& path, FileWorker& worker, Inbox& inbox) {
-    return std::make_unique<TFIO>(path.string(), worker, inbox, true, CreationDisposition::OpenAlways,
-                                  FileAccess::Write, 1);
+std::unique_ptr<ReportFile> OpenReport(const fs::path& path, FileWorker& worker, Inbox& inbox) {
+    return std::make_unique<ReportFile>(path.string(), worker, inbox, 1);
 }
 
-std::unique_ptr<TFIO> InputFile(const fs::path& path, FileWorker& worker, Inbox& inbox) {
-    return std::make_unique<TFIO>(path.string(), worker, inbox, true, CreationDisposition::OpenExisting,
-                                  FileAccess::Read, 0);
+std::unique_ptr<InputFile> OpenInput(const fs::path& path, FileWorker& worker, Inbox& inbox) {
+    return std::make_unique<InputFile>(path.string(), worker, inbox, 0);
 }
 
 std::uint16_t WriteStatus(const fs::path& path) {
     Inbox inbox;
     FileWorker worker;
-    auto report = ReportFile(path, worker, inbox);
+    auto report = OpenReport(path, worker, inbox);
     const std::vector<std::string> lines{"2009.07.06,06:58:58,12345,1,Good"};
-    EXPECT_TRUE(report->WriteLines(lines, MoveMethod::End));
+    EXPECT_TRUE(report->WriteLines(lines));
     return Status(inbox.Next());
 }
 
 // The lines read from a file until it ends, asking as the run does; the status that ended it.
-std::vector<std::string> ReadOn(TFIO& file, Inbox& inbox, MoveMethod first, std::size_t most, std::uint16_t* end) {
+std::vector<std::string> ReadOn(InputFile& file, Inbox& inbox, MoveMethod first, std::size_t most, std::uint16_t* end) {
     std::vector<std::string> lines;
     EXPECT_TRUE(file.RequestLine(first));
     while (lines.size() < most) {
@@ -122,9 +120,9 @@ TEST(FileSafety, AppendingStartsOnANewLine) {
         WriteFile(dir / "12345.csv", c.before);
         Inbox inbox;
         FileWorker worker;
-        auto report = ReportFile(dir / "12345.csv", worker, inbox);
+        auto report = OpenReport(dir / "12345.csv", worker, inbox);
         const std::vector<std::string> lines{"new"};
-        ASSERT_TRUE(report->WriteLines(lines, MoveMethod::End));
+        ASSERT_TRUE(report->WriteLines(lines));
         const Notification n = inbox.Next();
         EXPECT_EQ(Status(n), kStatusSuccess);
         EXPECT_EQ(n.wParam, 5u);  // the bytes of the request, not the line end put before them
@@ -142,7 +140,7 @@ TEST(FileSafety, APipeIsReadThroughAndItsFirstLinesGivenAgain) {
     ::close(fds[1]);
     Inbox inbox;
     FileWorker worker(FileWorker::Mode::CallerThread);
-    auto file = InputFile("/proc/self/fd/" + std::to_string(fds[0]), worker, inbox);
+    auto file = OpenInput("/proc/self/fd/" + std::to_string(fds[0]), worker, inbox);
     std::uint16_t end = 0;
     EXPECT_EQ(ReadOn(*file, inbox, MoveMethod::Begin, 2, &end), (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(ReadOn(*file, inbox, MoveMethod::Begin, 10, &end),
@@ -159,7 +157,7 @@ TEST(FileSafety, AWaitForAPipeEndsWhenTheRunIsStopped) {
     for (const auto mode : {FileWorker::Mode::OwnThread, FileWorker::Mode::CallerThreadUnlessWaiting}) {
         Inbox inbox;
         FileWorker worker(mode);
-        auto file = InputFile("/proc/self/fd/" + std::to_string(fds[0]), worker, inbox);
+        auto file = OpenInput("/proc/self/fd/" + std::to_string(fds[0]), worker, inbox);
         ASSERT_TRUE(file->RequestLine(MoveMethod::Begin));
         EXPECT_FALSE(inbox.NextWithin(200ms).has_value());
         worker.Interrupt();
@@ -179,9 +177,9 @@ TEST(FileSafety, AWriteWaitingForALockLeavesTheCallersThread) {
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     Inbox inbox;
     FileWorker worker(FileWorker::Mode::CallerThreadUnlessWaiting);
-    auto report = ReportFile(dir / "12345.csv", worker, inbox);
+    auto report = OpenReport(dir / "12345.csv", worker, inbox);
     const std::vector<std::string> lines{"a", "b"};
-    ASSERT_TRUE(report->WriteLines(lines, MoveMethod::End));
+    ASSERT_TRUE(report->WriteLines(lines));
     EXPECT_FALSE(inbox.NextWithin(100ms).has_value());
     ::close(holder);  // the other program lets go
     EXPECT_EQ(Status(inbox.Next()), kStatusSuccess);

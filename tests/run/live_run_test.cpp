@@ -64,13 +64,13 @@ TEST(LiveRun, KoruBTransmissionIsClosedByTheSilenceOrTheNextHeader) {
     EXPECT_EQ(live.fixture.view.table.size(), 8u);
     EXPECT_GT(live.fixture.view.scrolls, 0);
 
-    live.controller.BtnStopClick();
+    live.controller.Stop();
     EXPECT_FALSE(live.controller.IsRunActive());
     EXPECT_EQ(live.fixture.view.summary,
               (std::vector<std::string>{"COM Port opened.", "COM port closed.", "2 Transmissions examined.",
                                         "2 Transmissions processed.", "8 Fixes converted.",
                                         "8 Fixes written to 12345.csv"}));
-    EXPECT_EQ(live.controller.LastOutcome(), RunController::Outcome::Stopped);
+    EXPECT_EQ(live.controller.LastOutcome(), RunEngine::Outcome::Stopped);
 
     // The same lines from a file give the same report.
     RunFixture file;
@@ -90,7 +90,7 @@ TEST(LiveRun, Koru400LinesAreProcessedAsTheyArrive) {
     ASSERT_TRUE(live.ServeUntil([&] { return live.controller.Counters().fixesConverted == 8; }));
     ASSERT_TRUE(live.ServeUntil([&] { return live.Status() == "Listening for Uplink data..."; }));
     EXPECT_EQ(live.controller.Counters().examined, 2u);  // the silence found nothing held
-    live.controller.BtnStopClick();
+    live.controller.Stop();
     const std::string report = live.fixture.Report("123456.csv");
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 8);
     EXPECT_TRUE(report.starts_with("2009.07.06,06:58:58,123456,1,Good,2009.07.06,06:40,123.4567E,45.6789S\r\n"));
@@ -107,7 +107,7 @@ TEST(LiveRun, ReceiverUnpluggedKeepsWhatItSentAndEndsTheRun) {
     live.pty.CloseMaster();
     ASSERT_TRUE(live.ServeUntil([] { return false; }));
     EXPECT_FALSE(live.controller.IsRunActive());
-    EXPECT_EQ(live.controller.LastOutcome(), RunController::Outcome::DeviceLost);
+    EXPECT_EQ(live.controller.LastOutcome(), RunEngine::Outcome::DeviceLost);
     EXPECT_EQ(live.fixture.view.summary,
               (std::vector<std::string>{"COM Port opened.", "COM port error: Receiver disconnected.",
                                         "COM port closed.", "1 Transmissions examined.",
@@ -126,7 +126,7 @@ TEST(LiveRun, StopWhileLinesArrive) {
         }
     });
     ASSERT_TRUE(live.ServeUntil([&] { return live.controller.Counters().examined >= 5; }));
-    live.controller.BtnStopClick();
+    live.controller.Stop();
     // Notifications posted before Stop still arrive; they find no port and change nothing.
     const auto examined = live.controller.Counters().examined;
     live.loop.Post({kSerialNotifyMessage, 0, 0});
@@ -146,7 +146,7 @@ TEST(LiveRun, PortThatDoesNotExist) {
     EXPECT_EQ(live.fixture.view.warnings, (std::vector<std::string>{"The specified COM port could not be opened"}));
     EXPECT_TRUE(live.fixture.view.summary.empty());
     EXPECT_EQ(live.Status(), "Waiting for Start");
-    EXPECT_EQ(live.controller.LastOutcome(), RunController::Outcome::PortFailed);
+    EXPECT_EQ(live.controller.LastOutcome(), RunEngine::Outcome::PortFailed);
 }
 
 }  // namespace

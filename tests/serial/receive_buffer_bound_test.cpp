@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "core/serial/serial_codes.h"
-#include "core/serial/tsio.h"
+#include "core/serial/serial_link.h"
 #include "serial/recording_poster.h"
 #include "support/pty_pair.h"
 
@@ -61,7 +61,7 @@ protected:
 
     PtyPair pty;
     RecordingPoster poster;
-    TSIO port{poster, 1};
+    SerialLink port{poster, 1};
 };
 
 TEST_F(ReceiveBufferBound, AnOverlongLineIsDroppedAndSaidOnce) {
@@ -75,7 +75,7 @@ TEST_F(ReceiveBufferBound, AnOverlongLineIsDroppedAndSaidOnce) {
         ASSERT_TRUE(poster.WaitForCount(2, 30s));
         EXPECT_EQ(Code(poster.Posted()[1]), kSerialLineError);
         EXPECT_EQ(port.LastErrors(), kLineErrorTooLong);
-        while (!flood.Done()) EXPECT_LE(port.BufferedChars(), TSIORead::kMaxLineLength);
+        while (!flood.Done()) EXPECT_LE(port.BufferedChars(), SerialReceiver::kMaxLineLength);
         EXPECT_TRUE(flood.Ok());
     }
     ASSERT_TRUE(pty.Send("\rAFTER\r"));
@@ -85,9 +85,9 @@ TEST_F(ReceiveBufferBound, AnOverlongLineIsDroppedAndSaidOnce) {
     EXPECT_EQ(port.BufferedChars(), 0u);
 
     // A line of exactly the bound is a line.
-    ASSERT_TRUE(pty.Send(std::string(TSIORead::kMaxLineLength, 'B') + "\r"));
+    ASSERT_TRUE(pty.Send(std::string(SerialReceiver::kMaxLineLength, 'B') + "\r"));
     ASSERT_EQ(NextCode(), kSerialLineBuffered);
-    EXPECT_EQ(port.TakeLine(), std::string(TSIORead::kMaxLineLength, 'B'));
+    EXPECT_EQ(port.TakeLine(), std::string(SerialReceiver::kMaxLineLength, 'B'));
 }
 
 TEST_F(ReceiveBufferBound, LinesNotYetTakenWaitInTheDeviceAndNoneIsLost) {
@@ -102,13 +102,13 @@ TEST_F(ReceiveBufferBound, LinesNotYetTakenWaitInTheDeviceAndNoneIsLost) {
 
     // Nobody takes lines: the buffer fills to its bound and the sender is held back.
     const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (port.BufferedChars() < TSIORead::kMaxBuffered && std::chrono::steady_clock::now() < deadline) {
+    while (port.BufferedChars() < SerialReceiver::kMaxBuffered && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(1ms);
     }
-    ASSERT_GE(port.BufferedChars(), TSIORead::kMaxBuffered);
+    ASSERT_GE(port.BufferedChars(), SerialReceiver::kMaxBuffered);
     std::this_thread::sleep_for(300ms);  // room for a sender that is not held back to finish
     EXPECT_FALSE(sender.Done());
-    EXPECT_LE(port.BufferedChars(), TSIORead::kMaxBuffered + 1024);
+    EXPECT_LE(port.BufferedChars(), SerialReceiver::kMaxBuffered + 1024);
 
     // Taken one by one, every line arrives, in order.
     int next = 0;
@@ -119,7 +119,7 @@ TEST_F(ReceiveBufferBound, LinesNotYetTakenWaitInTheDeviceAndNoneIsLost) {
             std::snprintf(expected, sizeof expected, "%07d", next);
             ASSERT_EQ(port.TakeLine(), expected);
             ++next;
-            EXPECT_LE(port.BufferedChars(), TSIORead::kMaxBuffered + 1024);
+            EXPECT_LE(port.BufferedChars(), SerialReceiver::kMaxBuffered + 1024);
         }
     }
     EXPECT_EQ(port.BufferedChars(), 0u);

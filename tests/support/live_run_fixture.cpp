@@ -16,7 +16,7 @@ LiveRunFixture::LiveRunFixture(const std::string& device, const std::string& ext
         }
     });
     controller.RefreshPanels();
-    controller.BtnStartClick();
+    controller.Start();
 }
 
 LiveRunFixture::~LiveRunFixture() {
@@ -33,7 +33,7 @@ bool LiveRunFixture::ServeUntil(const std::function<bool()>& until, std::chrono:
     bool timedOut = false;
     QueueEventLoop::Handlers handlers;
     handlers.notify = [&](const Notification& n) { controller.HandleNotification(n); };
-    handlers.timer = [&] { controller.TimerComTimeoutTimer(); };
+    handlers.timer = [&] { controller.OnSilenceTimeout(); };
     loop.Run(handlers, [&] {
         timedOut = std::chrono::steady_clock::now() > deadline;
         return timedOut || until() || !controller.IsRunActive();

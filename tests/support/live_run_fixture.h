@@ -34,7 +34,7 @@ public:
     PtyPair pty;
     SettingsStore settings{fixture.SettingsPath()};
     QueueEventLoop loop;
-    RunController controller{settings, fixture.view, loop, [] { return kRunStart; }};
+    RunEngine controller{settings, fixture.view, loop, [] { return kRunStart; }};
 
 private:
     std::atomic<bool> quit_{false};

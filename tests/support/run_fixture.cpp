@@ -22,18 +22,18 @@ void RunFixture::WriteInput(const std::string& name, const std::vector<std::stri
     WriteFile(InputDir() / name, bytes);
 }
 
-void RunFixture::Run(const std::function<void(RunController&)>& onNotify) {
+void RunFixture::Run(const std::function<void(RunEngine&)>& onNotify) {
     SettingsStore settings(SettingsPath());
     QueueEventLoop loop;
-    RunController controller(settings, view, loop, [] { return kRunStart; });
+    RunEngine controller(settings, view, loop, [] { return kRunStart; });
     controller.RefreshPanels();
-    controller.BtnStartClick();
+    controller.Start();
     QueueEventLoop::Handlers handlers;
     handlers.notify = [&](const Notification& n) {
         controller.HandleNotification(n);
         if (onNotify) onNotify(controller);
     };
-    handlers.timer = [&] { controller.TimerComTimeoutTimer(); };
+    handlers.timer = [&] { controller.OnSilenceTimeout(); };
     loop.Run(handlers, [&] { return !controller.IsRunActive(); });
 }
 

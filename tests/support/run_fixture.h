@@ -10,7 +10,7 @@
 
 #include "core/registry/settings_store.h"
 #include "core/run/queue_event_loop.h"
-#include "core/run/run_controller.h"
+#include "core/run/run_engine.h"
 #include "core/run/run_view.h"
 #include "support/temp_dir.h"
 
@@ -66,7 +66,7 @@ public:
     void WriteInput(const std::string& name, const std::vector<std::string>& lines);
 
     // Starts a run and serves it to its end. `onNotify` runs after each handled notification.
-    void Run(const std::function<void(RunController&)>& onNotify = {});
+    void Run(const std::function<void(RunEngine&)>& onNotify = {});
 
     std::string Report(const std::string& name) const;
 

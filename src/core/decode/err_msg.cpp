@@ -4,7 +4,7 @@
 
 namespace tessel {
 
-ErrMsg::ErrMsg(std::span<const std::uint8_t> message, std::uint32_t txTime, std::uint16_t encryptionType,
+ErrorReport::ErrorReport(std::span<const std::uint8_t> message, std::uint32_t txTime, std::uint16_t encryptionType,
                std::uint16_t seed)
     : TransmissionMessage(message, txTime) {
     if (length_ != 11) return;
@@ -12,11 +12,11 @@ ErrMsg::ErrMsg(std::span<const std::uint8_t> message, std::uint32_t txTime, std:
     if (encryptionType == 1 || encryptionType == 2) ApplyKeystream(MutableMessage());
 }
 
-bool ErrMsg::IsErrorReport() const {
+bool ErrorReport::IsErrorReport() const {
     return length_ == 11 && message_[0] == 0xF0 && message_[1] == 0x00;
 }
 
-std::string ErrMsg::ErrorText() const {
+std::string ErrorReport::ErrorText() const {
     std::string out = "Err:";
     const auto append3 = [&out](unsigned v) {
         out.push_back(static_cast<char>('0' + v / 100));
@@ -29,16 +29,16 @@ std::string ErrMsg::ErrorText() const {
     return out;
 }
 
-std::uint32_t ErrMsg::ReportTime() const {
+std::uint32_t ErrorReport::ReportTime() const {
     return (std::uint32_t{message_[4]} << 24) | (std::uint32_t{message_[5]} << 16) | (std::uint32_t{message_[6]} << 8) |
            message_[7];
 }
 
-std::string ErrMsg::ErrorDateText() const {
+std::string ErrorReport::ErrorDateText() const {
     return DateTextOf(ReportTime());
 }
 
-std::string ErrMsg::ErrorTimeText() const {
+std::string ErrorReport::ErrorTimeText() const {
     return ClockTextOf(ReportTime());
 }
 

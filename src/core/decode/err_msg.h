@@ -14,9 +14,9 @@
 
 namespace tessel {
 
-class ErrMsg : public TransmissionMessage {
+class ErrorReport : public TransmissionMessage {
 public:
-    ErrMsg(std::span<const std::uint8_t> message, std::uint32_t txTime, std::uint16_t encryptionType,
+    ErrorReport(std::span<const std::uint8_t> message, std::uint32_t txTime, std::uint16_t encryptionType,
            std::uint16_t seed);
 
     bool IsErrorReport() const;

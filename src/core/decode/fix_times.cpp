@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/decode/fix_schedule.h"
-#include "core/decode/vesta.h"
+#include "core/decode/gps_fix_message.h"
 
 namespace tessel {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::uint32_t kFirstLookBack = 86400;
 
 }  // namespace
 
-void Vesta::ComputeFixTimes(std::uint32_t txTime, unsigned dayOfYear, unsigned hour, unsigned minute) {
+void GpsFixMessage::ComputeFixTimes(std::uint32_t txTime, unsigned dayOfYear, unsigned hour, unsigned minute) {
     fixTimes_.fill(-1);
     firstFixTime_ = -1;
     if (dayOfYear < 1 || dayOfYear > 366 || hour > 23 || minute > 59 || parameters_ == nullptr) return;
@@ -58,7 +58,7 @@ void Vesta::ComputeFixTimes(std::uint32_t txTime, unsigned dayOfYear, unsigned h
 // The latest scheduled fix times at or before t0, newest first. Without a scheduler start time
 // the replay starts one day back and, while it finds fewer times than the message has fixes,
 // twice as far back again, as long as that stays after 1970.
-void Vesta::ScheduledFixTimes(std::uint32_t t0) {
+void GpsFixMessage::ScheduledFixTimes(std::uint32_t t0) {
     const bool hasStart = schedulerStartTime_ >= 0;
     const auto start = static_cast<std::uint32_t>(schedulerStartTime_);
     if (hasStart && t0 < start) return;

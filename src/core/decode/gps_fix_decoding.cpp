@@ -25,7 +25,7 @@
 
 #include "core/decode/fix_bits.h"
 #include "core/decode/fix_text.h"
-#include "core/decode/vesta.h"
+#include "core/decode/gps_fix_message.h"
 
 namespace tessel {
 namespace {
@@ -53,24 +53,24 @@ std::string DecimalText(unsigned value) {
 
 }  // namespace
 
-std::uint32_t Vesta::ReadBits(unsigned width, bool restart) {
+std::uint32_t GpsFixMessage::ReadBits(unsigned width, bool restart) {
     if (restart) bitCursor_ = 0;
     const std::uint32_t value = ReadBitField(Message(), bitCursor_, width);
     bitCursor_ = static_cast<std::uint16_t>(bitCursor_ + width);
     return value;
 }
 
-void Vesta::CrcBits(std::uint32_t value, unsigned width) {
+void GpsFixMessage::CrcBits(std::uint32_t value, unsigned width) {
     crc_ = Crc6Update(crc_, value, width);
 }
 
-std::uint16_t Vesta::CheckFix() {
+std::uint16_t GpsFixMessage::CheckFix() {
     const FirstFixBlock block = ReadFirstFixBlock(Message());
     format_ = block.format;
     return FirstFixFaults(block);
 }
 
-void Vesta::ClearTexts() {
+void GpsFixMessage::ClearTexts() {
     fixDate_.clear();
     fixDayOfYear_.clear();
     fixTime_.clear();
@@ -81,7 +81,7 @@ void Vesta::ClearTexts() {
     crcReceived_.clear();
 }
 
-bool Vesta::DecodeFirstFix() {
+bool GpsFixMessage::DecodeFirstFix() {
     currentFix_ = 1;
     ClearTexts();
     const std::uint32_t marker = ReadBits(1, true);
@@ -129,7 +129,7 @@ bool Vesta::DecodeFirstFix() {
     return true;
 }
 
-bool Vesta::DecodeNextFix() {
+bool GpsFixMessage::DecodeNextFix() {
     if (currentFix_ >= fixCount_) return false;
     ++currentFix_;
     const unsigned w = OffsetWidth(format_);
@@ -173,7 +173,7 @@ bool Vesta::DecodeNextFix() {
     return true;
 }
 
-void Vesta::SetFixTexts(std::uint32_t time) {
+void GpsFixMessage::SetFixTexts(std::uint32_t time) {
     const CalendarTime c = SecondsToCalendar(time);
     fixDayOfYear_ = DecimalText(c.dayOfYear);
     fixTime_ = HourMinuteText(c.hour, c.minute);

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/decode/err_msg.h"
-#include "core/decode/vesta.h"
+#include "core/decode/gps_fix_message.h"
 #include "core/formats/protocol.h"
-#include "core/registry/ptt_info.h"
+#include "core/registry/ptt_registry.h"
 #include "core/registry/settings_store.h"
 
 namespace tessel {
@@ -29,7 +29,7 @@ void HandRow(RowSink& sink, const ConvertedRow& row, bool laterFix) {
     sink.QueueReportRow(row);
 }
 
-void HandMessageRow(const ErrMsg& record, ConvertedRow& row, RowSink& sink, TransmissionCounters& counters) {
+void HandMessageRow(const ErrorReport& record, ConvertedRow& row, RowSink& sink, TransmissionCounters& counters) {
     row.fixNumber = 0;
     if (record.IsErrorReport()) {
         ++counters.processed;
@@ -42,7 +42,7 @@ void HandMessageRow(const ErrMsg& record, ConvertedRow& row, RowSink& sink, Tran
     HandRow(sink, row, false);
 }
 
-void ReadFixTexts(const Vesta& record, ConvertedRow& row) {
+void ReadFixTexts(const GpsFixMessage& record, ConvertedRow& row) {
     row.status = record.StatusText();
     row.fixDate = record.FixDateText();
     row.fixTime = record.FixTimeText();
@@ -52,7 +52,7 @@ void ReadFixTexts(const Vesta& record, ConvertedRow& row) {
 
 }  // namespace
 
-void ProcessTransmission(Protocol& reader, TPTTInfo& registry, const SettingsStore& settings, RowSink& sink,
+void ProcessTransmission(Protocol& reader, PttRegistry& registry, const SettingsStore& settings, RowSink& sink,
                          TransmissionCounters& counters) {
     ++counters.examined;
     std::span<const std::uint8_t> message = reader.TakeMessage();
@@ -77,7 +77,7 @@ void ProcessTransmission(Protocol& reader, TPTTInfo& registry, const SettingsSto
     // A Type 2 transmitter enciphers its error reports with the plain seed; the clock search
     // would miss them, so they are recognised first.
     if (encryptionType == kType2 && message.size() == kErrorReportLength) {
-        const ErrMsg report(message, txTime, encryptionType, seed);
+        const ErrorReport report(message, txTime, encryptionType, seed);
         if (report.IsErrorReport()) {
             row.txDate = report.TxDateText();
             row.txTime = report.TxTimeText();
@@ -86,11 +86,11 @@ void ProcessTransmission(Protocol& reader, TPTTInfo& registry, const SettingsSto
         }
     }
 
-    Vesta fixes(message, txTime, registry, index, settings);
+    GpsFixMessage fixes(message, txTime, registry, index, settings);
     row.txDate = fixes.TxDateText();
     row.txTime = fixes.TxTimeText();
     if (!fixes.IsGpsMessage()) {
-        const ErrMsg other(message, txTime, encryptionType, seed);
+        const ErrorReport other(message, txTime, encryptionType, seed);
         HandMessageRow(other, row, sink, counters);
         return;
     }

@@ -7,12 +7,12 @@ namespace tessel {
 
 class Protocol;
 class SettingsStore;
-class TPTTInfo;
+class PttRegistry;
 
 // Takes the reader's pending message and, for a registered PTT that is to be processed,
 // deciphers and decodes it: one row per fix of a GPS-fix message, one row for an error report
 // or an undecodable message. Every call counts as examined.
-void ProcessTransmission(Protocol& reader, TPTTInfo& registry, const SettingsStore& settings, RowSink& sink,
+void ProcessTransmission(Protocol& reader, PttRegistry& registry, const SettingsStore& settings, RowSink& sink,
                          TransmissionCounters& counters);
 
 }  // namespace tessel

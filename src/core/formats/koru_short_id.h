@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-#include "core/registry/ptt_info.h"
+#include "core/registry/ptt_registry.h"
 
 namespace tessel {
 
 inline constexpr std::uint32_t kShortIdLimit = 16384;
 
 // True when a declared PTT matches; pttId then becomes its ID.
-inline bool ResolveKoruShortId(const TPTTInfo& registry, std::uint16_t receiverNumber, std::uint8_t firstByte,
+inline bool ResolveKoruShortId(const PttRegistry& registry, std::uint16_t receiverNumber, std::uint8_t firstByte,
                                std::uint32_t& pttId) {
     std::uint32_t resolved = 0;
     if (!registry.ResolveShortId(receiverNumber, firstByte, &resolved)) return false;

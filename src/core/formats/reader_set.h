@@ -17,14 +17,14 @@
 
 namespace tessel {
 
-class TPTTInfo;
+class PttRegistry;
 
 class ReaderSet {
 public:
     enum class LiveReceiver { KoruB, Koru400 };
 
     // The registry must outlive the set; the KORU readers resolve short receiver numbers with it.
-    explicit ReaderSet(const TPTTInfo& registry, ProtocolLut::Clock clock = ProtocolLut::SystemNow);
+    explicit ReaderSet(const PttRegistry& registry, ProtocolLut::Clock clock = ProtocolLut::SystemNow);
     ReaderSet(const ReaderSet&) = delete;
     ReaderSet& operator=(const ReaderSet&) = delete;
 

@@ -12,7 +12,7 @@ namespace tessel {
 
 inline constexpr std::string_view kManualSource = "USER";
 
-// The arguments of TPTTInfo::Add. A file entry uses source, process and schedulerStartTime only.
+// The arguments of PttRegistry::Add. A file entry uses source, process and schedulerStartTime only.
 struct PttEntry {
     std::string source;
     bool process = true;

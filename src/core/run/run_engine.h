@@ -1,0 +1,176 @@
+#pragma once
+// The run controller of the main window: a conversion run from Start to its end, for file runs
+// (a folder or a list of files, read line by line through the input file's thread) and live runs
+// (a KORU receiver on a serial port). It owns the PTT registry, the readers, the report queue and
+// the run's I/O; it shows everything through a RunView and is driven by the notifications and
+// the timer of an EventLoop, all on the thread that owns it.
+
+#include <cstdint>
+#include <ctime>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/decode/converted_row.h"
+#include "core/formats/reader_set.h"
+#include "core/registry/ptt_registry.h"
+#include "core/run/event_loop.h"
+#include "core/run/processed_file_moves.h"
+#include "core/run/run_view.h"
+#include "core/run/run_files.h"
+#include "core/run/unique_suffix_claim.h"
+
+namespace tessel {
+
+class SettingsStore;
+class SerialLink;
+
+class RunEngine final : public RowSink {
+public:
+    using Clock = std::function<std::time_t()>;
+    static constexpr std::size_t kTableCapacity = 20000;
+
+    // How the last run ended, for front ends that report it (the command line's exit status).
+    enum class Outcome { None, Running, Complete, Aborted, WriteFailed, PortFailed, Stopped, DeviceLost };
+
+    // `fileIo` says where the file requests are served (see FileWorker).
+    RunEngine(SettingsStore& settings, RunView& view, EventLoop& loop, Clock clock = [] { return std::time(nullptr); },
+                  FileWorker::Mode fileIo = FileWorker::Mode::OwnThread);
+    ~RunEngine() override;
+    RunEngine(const RunEngine&) = delete;
+    RunEngine& operator=(const RunEngine&) = delete;
+
+    void Start();
+    void Stop();
+    // True when the window may close; asks first while a run is active.
+    bool CanClose();
+    // Routes the file (3025) and serial (3024) notifications; others are ignored.
+    void HandleNotification(const Notification& notification);
+    void OnSilenceTimeout();
+    // Re-reads the settings into the panels, sets the buttons and the idle status text.
+    void RefreshPanels();
+
+    bool IsRunActive() const {
+        return inputFile_ || reportFile_ || serialLink_ || ending_ != Ending::None || moves_.InFlight() > 0;
+    }
+    Outcome LastOutcome() const { return outcome_; }
+    // What went wrong in the last run without ending it: inputs that could not be read through,
+    // files that could not be moved after processing.
+    std::size_t InputFailures() const { return inputFailures_; }
+    std::size_t MoveFailures() const { return moveFailures_; }
+    // Thread-safe: a wait of the run's file I/O (a pipe, another program's lock) gives up at once.
+    void InterruptIo();
+    const TransmissionCounters& Counters() const { return counters_; }
+    PttRegistry& Registry() { return registry_; }
+    bool ButtonEnabled(ToolButton button) const { return buttons_[static_cast<std::size_t>(button)]; }
+    const std::string& PanelText(Panel panel) const { return panels_[static_cast<std::size_t>(panel)]; }
+
+    // Rows from transmission processing.
+    void AddTableRow(const ConvertedRow& row) override;
+    void QueueReportRow(const ConvertedRow& row) override;
+
+private:
+    struct QueuedLine {
+        std::string path;
+        std::string text;
+        std::uint32_t pttId = 0;
+        bool fix = false;  // counts as a fix written once it is in the file
+    };
+    struct SentLine {
+        std::size_t bytes = 0;
+        std::uint32_t pttId = 0;
+        bool fix = false;
+    };
+    // A file run ends once its report lines are written and its input files moved.
+    enum class Ending { None, Complete, Aborted };
+
+    void FileNotify(std::uint32_t count, std::uint32_t lParam);
+    void InputNotify(std::uint16_t status);
+    void ReportNotify(std::uint16_t status);
+    void SerialNotify(std::uint16_t code);
+    void MoveNotify();
+
+    void StartLiveRun(bool koruB);
+    bool ListFolder(const std::string& folder);
+    void DropOwnReportFiles();
+    bool OpenNextInput();
+    void GoToNextFile();
+    void HandleInputLine();
+    void ProcessTransmission();
+    // After a transmission of a live run: write its lines, or listen for the next line.
+    void ContinueLiveRun();
+    void SendNextReportRow();
+    // The queued lines at the front that go to the same file, moved out of the queue; what was
+    // sent is kept in sentLines_ until the write ends.
+    std::vector<std::string> TakeQueuedLinesOf(const std::string& path);
+    // Counts the fixes of the sent lines that reached the file; false (and a summary line) when
+    // the write failed.
+    bool WriteEnded(const WriteResult& result);
+    std::unique_ptr<ReportFile> MakeReportFile(const std::string& path);
+    void MovePendingFiles();
+    void EndFileRun(Ending ending);
+    void TryToEndFileRun();
+    void CompleteRun();
+    void AbortRun();
+    void InputProblem(std::string_view summaryLine, std::uint16_t status);
+    void EndLiveRun(Outcome outcome);
+    void WriteSummary();
+    void ReleaseIo();
+    void FlushReportQueue();
+
+    void AddSummary(std::string_view line) { view_.AddSummaryLine(line); }
+    void SetPanel(Panel panel, std::string text);
+    void SetStatusColour(StatusColour colour) { view_.SetStatusColour(colour); }
+    void SetButton(ToolButton button, bool enabled);
+    void SetSettingsButtons(bool enabled);
+    std::string ReportPath(const std::string& pttIdText) const;
+
+    SettingsStore& settings_;
+    RunView& view_;
+    EventLoop& loop_;
+    Clock clock_;
+
+    PttRegistry registry_;
+    ReaderSet readers_;
+
+    std::vector<std::string> inputList_;
+    std::size_t nextInputIndex_ = 0;
+    // The threads of the two file channels; they outlive the files they serve.
+    FileWorker inputWorker_;
+    FileWorker reportWorker_;
+    std::unique_ptr<InputFile> inputFile_;
+    std::unique_ptr<ReportFile> reportFile_;
+    std::unique_ptr<SerialLink> serialLink_;
+
+    std::deque<QueuedLine> reportQueue_;
+    std::vector<SentLine> sentLines_;
+    bool writeInFlight_ = false;
+    bool writeFailed_ = false;
+    bool abortRequested_ = false;
+    bool inputFinished_ = false;
+    bool displayFull_ = false;
+    TransmissionCounters counters_;
+    Ending ending_ = Ending::None;
+    std::size_t inputFailures_ = 0;
+    std::size_t moveFailures_ = 0;
+
+    // Input files read through whose lines are still being written; moved once they are.
+    std::vector<std::string> pendingMoves_;
+    ProcessedFileMoves moves_;
+
+    UniqueSuffixClaim uniqueClaim_;
+    std::string uniqueSuffix_;
+    std::string fieldSeparator_;
+    std::string processedFolder_;
+
+    std::size_t tableRows_ = 0;
+    std::deque<std::size_t> tableGroups_;  // rows per message, oldest first
+
+    std::string panels_[4];
+    bool buttons_[6] = {};
+    Outcome outcome_ = Outcome::None;
+};
+
+}  // namespace tessel

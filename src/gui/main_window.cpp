@@ -1,0 +1,420 @@
+#include "gui/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/registry/settings_store.h"
+#include "gui/application_title.h"
+#include "gui/conv_data_model.h"
+#include "gui/dialogs/processing_options_dialog.h"
+#include "gui/dialogs/ptt_properties_dialog.h"
+#include "gui/dialogs/report_properties_dialog.h"
+#include "gui/dialogs/data_source_dialog.h"
+#include "gui/dpi_scaling.h"
+#include "gui/help_router.h"
+#include "gui/about_box.h"
+
+namespace tessel::gui {
+namespace {
+
+constexpr int kClientWidth = 692;
+constexpr int kClientHeight = 434;
+constexpr int kToolBarHeight = 31;
+constexpr int kToolButtonHeight = 25;
+constexpr int kToolBarMargin = 2;
+constexpr int kSeparatorWidth = 8;
+// Room beside a caption inside its button's frame.
+constexpr int kCaptionPadding = 12;
+constexpr int kTableHeight = 271;
+constexpr int kPanelWidth = 281;
+constexpr int kPanelHeight = 17;
+constexpr int kMemoHeight = 90;
+constexpr int kTableFontPoints = 9;
+// Rows wait at most this long before the table shows them.
+constexpr int kTableFlushMs = 40;
+
+const QColor kLimeGreen(0, 255, 0);
+
+QString ApplicationTitle() {
+    return QString::fromLatin1(kApplicationTitle);
+}
+
+QString FromStd(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int ScreenDotsPerInch() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<int>(screen->logicalDotsPerInch()) : kDesignDotsPerInch;
+}
+
+QLabel* TextPanel(const char* name, QWidget* parent) {
+    auto* panel = new QLabel(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    panel->setAutoFillBackground(true);
+    panel->setTextInteractionFlags(Qt::NoTextInteraction);
+    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return panel;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(SettingsStore& settings, int dotsPerInch, QWidget* parent)
+    : QMainWindow(parent),
+      settings_(settings),
+      dotsPerInch_(dotsPerInch > 0 ? dotsPerInch : ScreenDotsPerInch()),
+      dialogHooks_(DefaultDialogHooks()),
+      warningBox_([this](const QString& text) { QMessageBox::warning(this, ApplicationTitle(), text); }),
+      questionBox_([this](const QString& text) {
+          return QMessageBox::question(this, ApplicationTitle(), text, QMessageBox::Yes | QMessageBox::No,
+                                       QMessageBox::No) == QMessageBox::Yes;
+      }) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(ApplicationTitle());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(CreateToolBar());
+    layout->addWidget(CreateClientPanel(), 1);
+    setCentralWidget(client);
+
+    tableFlushTimer_.setSingleShot(true);
+    tableFlushTimer_.setInterval(kTableFlushMs);
+    connect(&tableFlushTimer_, &QTimer::timeout, this, &MainWindow::FlushTable);
+
+    loop_.SetHandlers({[this](const Notification& n) { controller_->HandleNotification(n); },
+                       [this] { controller_->OnSilenceTimeout(); }});
+    // File requests are served on this thread: each costs microseconds on a local disk, while a
+    // hand-over to a sleeping worker and back costs more than the work (the window still paints
+    // between notifications, which arrive as posted events one at a time). A request that has to
+    // wait (another program's lock, a pipe) and the moves of processed files go to a worker.
+    controller_ = std::make_unique<RunEngine>(
+        settings_, *this, loop_, [] { return std::time(nullptr); }, FileWorker::Mode::CallerThreadUnlessWaiting);
+    SetUp();
+    dataSource_ = new DataSourceDialog(settings_, dialogHooks_, this);
+}
+
+MainWindow::~MainWindow() = default;
+
+QPushButton* MainWindow::ToolBarButton(const char* name, const char* caption, int width, void (MainWindow::*handler)()) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFocusPolicy(Qt::TabFocus);
+    connect(button, &QPushButton::clicked, this, handler);
+    const auto index =
+        static_cast<std::size_t>(std::find(toolButtons_.begin(), toolButtons_.end(), nullptr) - toolButtons_.begin());
+    toolButtons_[index] = button;
+    toolButtonWidths_[index] = width;
+    return button;
+}
+
+QWidget* MainWindow::CreateToolBar() {
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setFixedHeight(ScaledPixels(kToolBarHeight, dotsPerInch_));
+    // A narrowed window cuts the toolbar off at its right end.
+    bar->setMinimumWidth(1);
+    bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    BtnDataSource = ToolBarButton("BtnDataSource", "Data Source", 100, &MainWindow::OnDataSourceClicked);
+    BtnProcOptions = ToolBarButton("BtnProcOptions", "Processing Options", 100, &MainWindow::OnProcOptionsClicked);
+    BtnReportProperties =
+        ToolBarButton("BtnReportProperties", "Report Properties", 100, &MainWindow::OnReportPropertiesClicked);
+    BtnPTTProperties = ToolBarButton("BtnPTTProperties", "PTT Properties", 100, &MainWindow::OnPTTPropertiesClicked);
+    BtnStart = ToolBarButton("BtnStart", "Start", 53, &MainWindow::Start);
+    BtnStop = ToolBarButton("BtnStop", "Stop", 53, &MainWindow::Stop);
+    BtnHelp = ToolBarButton("BtnHelp", "Help", 53, &MainWindow::OnHelpClicked);
+    BtnAbout = ToolBarButton("BtnAbout", "About", 53, &MainWindow::OnAboutClicked);
+    BtnExit = ToolBarButton("BtnExit", "Exit", 53, &MainWindow::OnExitClicked);
+    BtnStart->setEnabled(false);
+    BtnStop->setEnabled(false);
+
+    const auto separator = [this, bar] {
+        auto* line = new QFrame(bar);
+        line->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+        line->setFixedWidth(ScaledPixels(kSeparatorWidth, dotsPerInch_));
+        return line;
+    };
+    auto* layout = new QHBoxLayout(bar);
+    const int margin = ScaledPixels(kToolBarMargin, dotsPerInch_);
+    layout->setContentsMargins(margin, 0, margin, 0);
+    layout->setSpacing(0);
+    for (QPushButton* button : {BtnDataSource, BtnProcOptions, BtnReportProperties, BtnPTTProperties}) {
+        layout->addWidget(button);
+    }
+    layout->addWidget(separator());
+    layout->addWidget(BtnStart);
+    layout->addWidget(BtnStop);
+    layout->addWidget(separator());
+    layout->addWidget(BtnHelp);
+    layout->addWidget(BtnAbout);
+    layout->addWidget(BtnExit);
+    layout->addStretch(1);
+    return bar;
+}
+
+QWidget* MainWindow::CreateClientPanel() {
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    model_ = new ConvDataModel(this);
+    ListViewConvData = new QTreeView(panel);
+    ListViewConvData->setObjectName(QStringLiteral("ListViewConvData"));
+    ListViewConvData->setModel(model_);
+    ListViewConvData->setRootIsDecorated(false);
+    ListViewConvData->setItemsExpandable(false);
+    ListViewConvData->setUniformRowHeights(true);
+    ListViewConvData->setAllColumnsShowFocus(true);
+    ListViewConvData->setFocusPolicy(Qt::NoFocus);
+    ListViewConvData->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListViewConvData->setTextElideMode(Qt::ElideNone);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(kTableFontPoints);
+    ListViewConvData->setFont(fixed);
+    ListViewConvData->header()->setStretchLastSection(false);
+    ListViewConvData->header()->setSectionsMovable(false);
+    for (int column = 0; column < ConvDataModel::kColumnCount; ++column) {
+        ListViewConvData->header()->resizeSection(column,
+                                                  ScaledPixels(ConvDataModel::ColumnAt(column).width, dotsPerInch_));
+    }
+    ListViewConvData->setMinimumHeight(ScaledPixels(kTableHeight, dotsPerInch_) / 3);
+
+    PanelDataSource = TextPanel("PanelDataSource", panel);
+    PanelReportDest = TextPanel("PanelReportDest", panel);
+    PanelReportFileMode = TextPanel("PanelReportFileMode", panel);
+    PanelStatus = TextPanel("PanelStatus", panel);
+    const int panelHeight = std::max(ScaledPixels(kPanelHeight, dotsPerInch_), fontMetrics().height() + 2);
+
+    MemoSummary = new QPlainTextEdit(panel);
+    MemoSummary->setObjectName(QStringLiteral("MemoSummary"));
+    MemoSummary->setReadOnly(true);
+    MemoSummary->setFocusPolicy(Qt::NoFocus);
+    MemoSummary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoSummary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoSummary->setFixedHeight(ScaledPixels(kMemoHeight, dotsPerInch_));
+    MemoSummary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(ScaledPixels(8, dotsPerInch_));
+    grid->setVerticalSpacing(0);
+    const std::pair<const char*, QLabel*> panels[] = {{"Data Source", PanelDataSource},
+                                                      {"Report Destination", PanelReportDest},
+                                                      {"Report File Mode", PanelReportFileMode},
+                                                      {"Status", PanelStatus}};
+    auto* summaryLabel = new QLabel(QStringLiteral("Summary"), panel);
+    summaryLabel->setObjectName(QStringLiteral("LabelSummary"));
+    grid->addWidget(summaryLabel, 0, 2, Qt::AlignLeft | Qt::AlignBottom);
+    auto* panelColumn = new QVBoxLayout;
+    panelColumn->setSpacing(0);
+    auto* labelColumn = new QVBoxLayout;
+    labelColumn->setSpacing(0);
+    for (const auto& [caption, text] : panels) {
+        text->setFixedHeight(panelHeight);
+        text->setMinimumWidth(ScaledPixels(kPanelWidth, dotsPerInch_) / 2);
+        auto* label = new QLabel(QString::fromLatin1(caption), panel);
+        label->setFixedHeight(panelHeight);
+        labelColumn->addStretch(1);
+        labelColumn->addWidget(label);
+        panelColumn->addStretch(1);
+        panelColumn->addWidget(text);
+    }
+    grid->addLayout(labelColumn, 1, 0);
+    grid->addLayout(panelColumn, 1, 1);
+    grid->addWidget(MemoSummary, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+
+    auto* layout = new QVBoxLayout(panel);
+    const int margin = ScaledPixels(6, dotsPerInch_);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(ScaledPixels(4, dotsPerInch_));
+    layout->addWidget(ListViewConvData, 1);
+    layout->addLayout(grid);
+    return panel;
+}
+
+void MainWindow::SetUp() {
+    for (std::size_t i = 0; i < toolButtons_.size(); ++i) {
+        QPushButton* button = toolButtons_[i];
+        // A desktop font wider than the design's gets room for the whole caption.
+        const int caption =
+            button->fontMetrics().horizontalAdvance(button->text()) + ScaledPixels(kCaptionPadding, dotsPerInch_);
+        button->setFixedSize(std::max(ScaledPixels(toolButtonWidths_[i], dotsPerInch_), caption),
+                             ScaledPixels(kToolButtonHeight, dotsPerInch_));
+    }
+    QWidget* bar = toolButtons_[0]->parentWidget();
+    bar->layout()->activate();
+    resize(std::max(ScaledPixels(kClientWidth, dotsPerInch_), bar->layout()->minimumSize().width()),
+           ScaledPixels(kClientHeight, dotsPerInch_));
+    // Taller and narrower, never wider.
+    setMaximumWidth(width());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void MainWindow::FormShow() {
+    controller_->RefreshPanels();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (controller_->CanClose()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void MainWindow::SetDialogHooks(DialogHooks hooks) {
+    dialogHooks_ = std::move(hooks);
+    dataSource_->SetHooks(dialogHooks_);
+}
+
+void MainWindow::SetFileList(const std::vector<std::string>& files) {
+    dataSource_->SetFileList(files);
+}
+
+std::vector<std::string> MainWindow::FileList() const {
+    return dataSource_->FileList();
+}
+
+void MainWindow::ClearFileList() {
+    dataSource_->ClearFileList();
+}
+
+void MainWindow::OnDataSourceClicked() {
+    dataSource_->SetTag(0);
+    dialogHooks_.execDialog(*dataSource_);
+    controller_->RefreshPanels();
+}
+
+void MainWindow::OnProcOptionsClicked() {
+    ProcessingOptionsDialog dialog(settings_, dialogHooks_, this);
+    dialogHooks_.execDialog(dialog);
+}
+
+void MainWindow::OnReportPropertiesClicked() {
+    {
+        ReportPropertiesDialog dialog(settings_, dialogHooks_, this);
+        dialogHooks_.execDialog(dialog);
+    }
+    controller_->RefreshPanels();
+}
+
+void MainWindow::OnPTTPropertiesClicked() {
+    PttPropertiesDialog dialog(settings_, dialogHooks_, this);
+    dialog.SetRegistry(&controller_->Registry());
+    dialogHooks_.execDialog(dialog);
+}
+
+void MainWindow::Start() {
+    controller_->Start();
+}
+
+void MainWindow::Stop() {
+    controller_->Stop();
+}
+
+void MainWindow::OnHelpClicked() {
+    ShowHelpTopic(kHelpContents);
+}
+
+void MainWindow::OnAboutClicked() {
+    AboutBox box(settings_, this);
+    box.exec();
+}
+
+void MainWindow::OnExitClicked() {
+    close();
+}
+
+void MainWindow::AddSummaryLine(std::string_view line) {
+    MemoSummary->appendPlainText(FromStd(line));
+    MemoSummary->verticalScrollBar()->setValue(MemoSummary->verticalScrollBar()->maximum());
+}
+
+void MainWindow::ClearSummary() {
+    MemoSummary->clear();
+}
+
+void MainWindow::SetPanelText(Panel panel, std::string_view text) {
+    QLabel* const panels[] = {PanelDataSource, PanelReportDest, PanelReportFileMode, PanelStatus};
+    panels[static_cast<std::size_t>(panel)]->setText(FromStd(text));
+}
+
+void MainWindow::SetStatusColour(StatusColour colour) {
+    QPalette palette = PanelStatus->palette();
+    palette.setColor(QPalette::Window,
+                     colour == StatusColour::Lime ? kLimeGreen : QApplication::palette().color(QPalette::Button));
+    PanelStatus->setPalette(palette);
+}
+
+void MainWindow::SetButtonEnabled(ToolButton button, bool enabled) {
+    QPushButton* const buttons[] = {BtnDataSource,    BtnProcOptions, BtnReportProperties,
+                                    BtnPTTProperties, BtnStart,       BtnStop};
+    buttons[static_cast<std::size_t>(button)]->setEnabled(enabled);
+}
+
+void MainWindow::ClearTable() {
+    tableFlushTimer_.stop();
+    scrollToEnd_ = false;
+    model_->Clear();
+}
+
+void MainWindow::AppendTableRow(const ConvertedRow& row) {
+    model_->Append(row);
+    if (!tableFlushTimer_.isActive()) tableFlushTimer_.start();
+}
+
+void MainWindow::RemoveFirstTableRows(std::size_t count) {
+    // Repainting waits for the next batch anyway; the removal itself is one model change.
+    model_->RemoveFirstRows(count);
+}
+
+void MainWindow::ScrollTableToEnd() {
+    scrollToEnd_ = true;
+    if (!tableFlushTimer_.isActive()) tableFlushTimer_.start();
+}
+
+void MainWindow::FlushTable() {
+    tableFlushTimer_.stop();
+    model_->Flush();
+    if (scrollToEnd_) {
+        scrollToEnd_ = false;
+        ListViewConvData->scrollToBottom();
+    }
+}
+
+void MainWindow::ShowWarning(std::string_view text) {
+    warningBox_(FromStd(text));
+}
+
+bool MainWindow::AskYesNo(std::string_view text) {
+    return questionBox_(FromStd(text));
+}
+
+}  // namespace tessel::gui

@@ -1,0 +1,134 @@
+#pragma once
+// The main window: toolbar, converted-data table, the four panels and the summary box. It is the
+// run engine's view; the run itself (Start, Stop, notifications, panels' texts) is RunEngine's.
+//
+// Here and in the dialogs, classes have Qt names, while every widget keeps the object name of the
+// window's design (BtnStart, PanelStatus, ListViewConvData, EditFolder, ...), so that tests, and
+// anyone reading a window against its design, find it by that name.
+
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/run/run_engine.h"
+#include "core/run/run_view.h"
+#include "gui/dialogs/dialog_hooks.h"
+#include "gui/qt_event_loop.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeView;
+
+namespace tessel {
+class SettingsStore;
+}
+
+namespace tessel::gui {
+
+class ConvDataModel;
+class DataSourceDialog;
+
+class MainWindow final : public QMainWindow, public RunView {
+    Q_OBJECT
+
+public:
+    // Message boxes of a run; tests put their own answers in.
+    using WarningBox = std::function<void(const QString& text)>;
+    using QuestionBox = std::function<bool(const QString& text)>;
+
+    // `dotsPerInch` 0: the screen's logical dots per inch.
+    explicit MainWindow(SettingsStore& settings, int dotsPerInch = 0, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    RunEngine& Controller() { return *controller_; }
+    SettingsStore& Settings() { return settings_; }
+    void SetWarningBox(WarningBox box) { warningBox_ = std::move(box); }
+    void SetQuestionBox(QuestionBox box) { questionBox_ = std::move(box); }
+    // The stock dialogs and message boxes of the settings dialogs; tests put their own answers in.
+    void SetDialogHooks(DialogHooks hooks);
+    // The data source dialog, made with the window and kept: its file list outlives each showing.
+    DataSourceDialog& DataSource() { return *dataSource_; }
+    // Fills the data source dialog's list of user-chosen files.
+    void SetFileList(const std::vector<std::string>& files);
+    // Shows the rows that wait for the next batch at once.
+    void FlushTable();
+
+    void OnDataSourceClicked();
+    void OnProcOptionsClicked();
+    void OnReportPropertiesClicked();
+    void OnPTTPropertiesClicked();
+    void Start();
+    void Stop();
+    void OnHelpClicked();
+    void OnAboutClicked();
+    void OnExitClicked();
+
+    // RunView
+    void AddSummaryLine(std::string_view line) override;
+    void ClearSummary() override;
+    void SetPanelText(Panel panel, std::string_view text) override;
+    void SetStatusColour(StatusColour colour) override;
+    void SetButtonEnabled(ToolButton button, bool enabled) override;
+    void ClearTable() override;
+    void AppendTableRow(const ConvertedRow& row) override;
+    void RemoveFirstTableRows(std::size_t count) override;
+    void ScrollTableToEnd() override;
+    void ShowWarning(std::string_view text) override;
+    bool AskYesNo(std::string_view text) override;
+    std::vector<std::string> FileList() const override;
+    void ClearFileList() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* CreateToolBar();
+    QWidget* CreateClientPanel();
+    void SetUp();
+    void FormShow();
+    QPushButton* ToolBarButton(const char* name, const char* caption, int width, void (MainWindow::*handler)());
+
+    SettingsStore& settings_;
+    int dotsPerInch_;
+
+    QPushButton* BtnDataSource = nullptr;
+    QPushButton* BtnProcOptions = nullptr;
+    QPushButton* BtnReportProperties = nullptr;
+    QPushButton* BtnPTTProperties = nullptr;
+    QPushButton* BtnStart = nullptr;
+    QPushButton* BtnStop = nullptr;
+    QPushButton* BtnHelp = nullptr;
+    QPushButton* BtnAbout = nullptr;
+    QPushButton* BtnExit = nullptr;
+    std::array<QPushButton*, 9> toolButtons_{};
+    std::array<int, 9> toolButtonWidths_{};
+
+    ConvDataModel* model_ = nullptr;
+    QTreeView* ListViewConvData = nullptr;
+    QLabel* PanelDataSource = nullptr;
+    QLabel* PanelReportDest = nullptr;
+    QLabel* PanelReportFileMode = nullptr;
+    QLabel* PanelStatus = nullptr;
+    QPlainTextEdit* MemoSummary = nullptr;
+
+    // Batches table rows: a run adds them far faster than anyone reads them.
+    QTimer tableFlushTimer_;
+    bool scrollToEnd_ = false;
+
+    DialogHooks dialogHooks_;
+    DataSourceDialog* dataSource_ = nullptr;
+    WarningBox warningBox_;
+    QuestionBox questionBox_;
+
+    // Declared last: the controller's threads post to the loop until the controller is gone.
+    QtEventLoop loop_;
+    std::unique_ptr<RunEngine> controller_;
+};
+
+}  // namespace tessel::gui

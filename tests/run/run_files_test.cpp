@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "core/run/file_status.h"
+#include "core/run/run_files.h"
+#include "support/notification_inbox.h"
+#include "support/temp_dir.h"
+
+namespace tessel {
+namespace {
+
+using test::Channel;
+using test::Inbox;
+using test::Status;
+using test::TempDir;
+using test::WriteFile;
+
+std::unique_ptr<InputFile> OpenInput(const std::filesystem::path& path, FileWorker& worker, Inbox& inbox) {
+    return std::make_unique<InputFile>(path.string(), worker, inbox, 0);
+}
+
+// Every line of the file as delivered, then the status that ended it.
+std::vector<std::string> ReadAll(InputFile& file, Inbox& inbox, std::uint16_t* endStatus) {
+    std::vector<std::string> lines;
+    EXPECT_TRUE(file.RequestLine(MoveMethod::Begin));
+    for (;;) {
+        const Notification n = inbox.Next();
+        EXPECT_EQ(n.message, kFileNotifyMessage);
+        EXPECT_EQ(Channel(n), 0);
+        if (Status(n) != kStatusSuccess) {
+            *endStatus = Status(n);
+            return lines;
+        }
+        lines.push_back(file.TakeLine());
+        EXPECT_GE(n.wParam, lines.back().size());  // the count includes what follows a NUL
+        EXPECT_TRUE(file.RequestLine(MoveMethod::Current));
+    }
+}
+
+TEST(RunFiles, LineRules) {
+    struct Case {
+        const char* legend;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"CR LF", "ab\r\ncd\r\n", {"ab", "cd"}},
+        {"LF", "ab\ncd\n", {"ab", "cd"}},
+        {"LF CR", "ab\n\rcd\n\r", {"ab", "cd"}},
+        {"carriage returns inside a line vanish", "a\rb\n", {"ab"}},
+        {"blank lines are never delivered", "\n\n\r\nab\n\n\ncd\n\n", {"ab", "cd"}},
+        {"a last line without a line feed", "ab\ncd", {"ab", "cd"}},
+        {"an empty file", "", {}},
+        {"1300 characters arrive as 512, 512 and 276",
+         std::string(1300, 'x') + "\n",
+         {std::string(512, 'x'), std::string(512, 'x'), std::string(276, 'x')}},
+        {"a NUL ends the line's text", std::string("ab\0cd\nef\n", 9), {"ab", "ef"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        TempDir dir;
+        WriteFile(dir / "in.txt", c.bytes);
+        Inbox inbox;
+        FileWorker worker;
+        auto file = OpenInput(dir / "in.txt", worker, inbox);
+        std::uint16_t end = 0;
+        EXPECT_EQ(ReadAll(*file, inbox, &end), c.lines);
+        EXPECT_EQ(end, kStatusEndOfFile);
+    }
+}
+
+TEST(RunFiles, LongFileAcrossBufferRefillsAndRereadFromTheStart) {
+    TempDir dir;
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 20000; ++i) {
+        expected.push_back("line " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 37), '.'));
+        bytes += expected.back() + (i % 3 == 0 ? "\r\n" : "\n");
+    }
+    WriteFile(dir / "in.txt", bytes);
+    Inbox inbox;
+    FileWorker worker;
+    auto file = OpenInput(dir / "in.txt", worker, inbox);
+    std::uint16_t end = 0;
+    EXPECT_EQ(ReadAll(*file, inbox, &end), expected);
+    // FILE_BEGIN after the end starts again at the first line.
+    EXPECT_EQ(ReadAll(*file, inbox, &end).front(), "line 0");
+}
+
+TEST(RunFiles, OneRequestAtATime) {
+    TempDir dir;
+    WriteFile(dir / "in.txt", "first\nsecond\n");
+    Inbox inbox;
+    FileWorker worker;
+    auto file = OpenInput(dir / "in.txt", worker, inbox);
+    ASSERT_TRUE(file->RequestLine(MoveMethod::Begin));
+    EXPECT_FALSE(file->RequestLine(MoveMethod::Current));  // busy
+    inbox.Next();
+    EXPECT_FALSE(file->RequestLine(MoveMethod::Current));  // a line waits to be taken
+    EXPECT_EQ(file->TakeLine(), "first");
+    EXPECT_EQ(file->TakeLine(), "");  // nothing announced
+    ASSERT_TRUE(file->RequestLine(MoveMethod::Current));
+    inbox.Next();
+    EXPECT_EQ(file->TakeLine(), "second");
+}
+
+TEST(RunFiles, OpenFailures) {
+    TempDir dir;
+    WriteFile(dir / "locked.txt", "x\n");
+    const int holder = ::open((dir / "locked.txt").c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    std::filesystem::create_directories(dir / "folder");
+    struct Case {
+        const char* legend;
+        std::filesystem::path path;
+        std::uint16_t status;
+    };
+    const Case cases[] = {
+        {"missing file", dir / "missing.txt", kStatusNotFound},
+        {"missing folder", dir / "nope" / "in.txt", kStatusNotFound},
+        {"a file below a file", dir / "locked.txt" / "in.txt", ENOTDIR},
+        {"in use by another program", dir / "locked.txt", kStatusInUse},
+        {"a folder", dir / "folder", EISDIR},
+        {"a device", "/dev/zero", kStatusNotRegularFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        Inbox inbox;
+        FileWorker worker;
+        auto file = OpenInput(c.path, worker, inbox);
+        ASSERT_TRUE(file->RequestLine(MoveMethod::Begin));
+        const Notification n = inbox.Next();
+        EXPECT_EQ(Status(n), c.status);
+        EXPECT_EQ(n.wParam, 0u);
+        EXPECT_TRUE(file->RequestLine(MoveMethod::Begin));  // the next request tries again
+        EXPECT_EQ(Status(inbox.Next()), c.status);
+    }
+    ::close(holder);
+}
+
+TEST(RunFiles, WritesAppendWholeLines) {
+    TempDir dir;
+    const auto path = dir / "12345.csv";
+    WriteFile(path, "old\r\n");
+    Inbox inbox;
+    FileWorker worker;
+    {
+        ReportFile report(path.string(), worker, inbox, 1);
+        const std::vector<std::string> lines{"a,b", "c"};
+        ASSERT_TRUE(report.WriteLines(lines));
+        EXPECT_FALSE(report.WriteText("refused while busy"));
+        const Notification n = inbox.Next();
+        EXPECT_EQ(Status(n), kStatusSuccess);
+        EXPECT_EQ(Channel(n), 1);
+        EXPECT_EQ(n.wParam, 8u);
+        const std::vector<std::string> more{"d,e"};
+        EXPECT_EQ(report.WriteLinesNow(more).status, kStatusSuccess);
+    }
+    EXPECT_EQ(test::ReadFile(path), "old\r\na,b\r\nc\r\nd,e\r\n");
+
+    EXPECT_EQ(SystemErrorText(ENOSPC), "28: No space left on device");
+    EXPECT_EQ(SystemErrorText(kStatusInUse),
+              "32: The process cannot access the file because it is being used by another process.");
+}
+
+}  // namespace
+}  // namespace tessel

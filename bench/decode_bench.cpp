@@ -12,9 +12,9 @@
 
 #include "core/decode/fix_bits.h"
 #include "core/decode/transmission_processing.h"
-#include "core/decode/vesta.h"
+#include "core/decode/gps_fix_message.h"
 #include "core/formats/protocol.h"
-#include "core/registry/ptt_info.h"
+#include "core/registry/ptt_registry.h"
 #include "core/registry/settings_store.h"
 #include "core/time/calendar_time.h"
 #include "msgenc/message_encoder.h"
@@ -56,7 +56,7 @@ void DecodeMessages(benchmark::State& state, const Bytes& sent, std::uint16_t ty
     ptt.encryptionType = type;
     ptt.seed = type == 0 ? 0 : kSeed;
     for (auto _ : state) {
-        Vesta v(sent, kSent, ptt, {});
+        GpsFixMessage v(sent, kSent, ptt, {});
         v.DecodeFirstFix();
         benchmark::DoNotOptimize(v.LongitudeText().data());
         while (v.DecodeNextFix()) benchmark::DoNotOptimize(v.LatitudeText().data());
@@ -97,7 +97,7 @@ void BM_ComputeFixTimesOneMinuteSchedule(benchmark::State& state) {
     const PttParameterImage image = msgenc::BuildHostImage(contents);
     PttDecoding ptt;
     ptt.parameters = &image;
-    Vesta v(SixFixes(), kSent, ptt, {});
+    GpsFixMessage v(SixFixes(), kSent, ptt, {});
     v.DecodeFirstFix();
     for (auto _ : state) {
         v.ComputeFixTimes(kSent, 66, 10, 37);
@@ -138,7 +138,7 @@ void BM_ProcessTransmissionPlain(benchmark::State& state) {
     std::ofstream(ini) << "[PTTProperties]\nPTT123456=USER,Yes,123456,0000000,15,minutes,0,0\n";
     {
         SettingsStore settings(ini);
-        TPTTInfo registry(settings);
+        PttRegistry registry(settings);
         HeldMessage reader;
         NullSink sink;
         TransmissionCounters counters;

@@ -110,7 +110,7 @@ FuzzRegistry::FuzzRegistry(bool schedules) {
         WriteBytes(path, std::string(options[i]) + ptts);
         settings_[i] = std::make_unique<SettingsStore>(path);
     }
-    registry_ = std::make_unique<TPTTInfo>(*settings_[0]);
+    registry_ = std::make_unique<PttRegistry>(*settings_[0]);
     Require(registry_->Count() == (schedules ? 13u : 10u), "every fuzz PTT is registered");
 }
 

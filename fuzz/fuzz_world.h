@@ -12,7 +12,7 @@
 
 #include "core/decode/converted_row.h"
 #include "core/formats/protocol.h"
-#include "core/registry/ptt_info.h"
+#include "core/registry/ptt_registry.h"
 #include "core/registry/settings_store.h"
 
 namespace tessel::fuzz {
@@ -45,7 +45,7 @@ class FuzzRegistry {
 public:
     explicit FuzzRegistry(bool schedules);
 
-    TPTTInfo& Registry() { return *registry_; }
+    PttRegistry& Registry() { return *registry_; }
     // 0: the defaults; 1: signed coordinates and a negative search window; 2: the widest window.
     const SettingsStore& Settings(unsigned variant) const { return *settings_[variant % 3]; }
     // The PTT ID of record `choice` (taken modulo the count).
@@ -55,7 +55,7 @@ public:
 private:
     TempFolder folder_;
     std::unique_ptr<SettingsStore> settings_[3];
-    std::unique_ptr<TPTTInfo> registry_;
+    std::unique_ptr<PttRegistry> registry_;
 };
 
 // A reader that holds the message it is given, as a reader does at the end of a transmission.

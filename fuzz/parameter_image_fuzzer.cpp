@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "core/decode/fix_schedule.h"
-#include "core/decode/vesta.h"
+#include "core/decode/gps_fix_message.h"
 #include "core/registry/parameter_image.h"
 #include "fuzz_world.h"
 #include "msgenc/message_encoder.h"
@@ -61,7 +61,7 @@ void DecodeWith(const PttParameterImage& image, bool manual, std::int32_t start,
     ptt.parameters = &image;
     ptt.isManual = manual;
     ptt.schedulerStartTime = start;
-    Vesta record(bytes, txTime, ptt, DecodeOptions{});
+    GpsFixMessage record(bytes, txTime, ptt, DecodeOptions{});
     if (!record.IsGpsMessage()) return;
     record.DecodeFirstFix();
     for (std::uint16_t k = 2; k <= record.FixCount(); ++k) record.DecodeNextFix();

@@ -36,7 +36,7 @@ std::vector<std::uint8_t> FixMessage(std::uint8_t format, std::size_t length, st
 }
 
 // As the PTT's transmitter sends it, with the byte a reader hands on before short IDs' messages.
-std::vector<std::uint8_t> AsSent(std::vector<std::uint8_t> bytes, const TPTTInfo& registry, std::size_t index,
+std::vector<std::uint8_t> AsSent(std::vector<std::uint8_t> bytes, const PttRegistry& registry, std::size_t index,
                                  std::uint32_t txTime, bool errorReport) {
     const std::uint16_t seed = registry.Seed(index);
     if (registry.EncryptionType(index) == 1 || (errorReport && seed != 0)) msgenc::EncipherType1(bytes, seed);
@@ -56,7 +56,7 @@ void Write(const fs::path& path, const std::string& bytes) {
 }
 
 void MessageSeeds(const fs::path& dir, fuzz::FuzzRegistry& world) {
-    TPTTInfo& registry = world.Registry();
+    PttRegistry& registry = world.Registry();
     int n = 0;
     for (std::size_t i = 0; i < registry.Count(); ++i) {
         const std::vector<std::vector<std::uint8_t>> messages = {
@@ -75,7 +75,7 @@ void MessageSeeds(const fs::path& dir, fuzz::FuzzRegistry& world) {
 }
 
 void InputSeeds(const fs::path& dir, fuzz::FuzzRegistry& world) {
-    TPTTInfo& registry = world.Registry();
+    PttRegistry& registry = world.Registry();
     std::vector<std::string> ds;
     std::string koruB;
     std::vector<std::string> koru400;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/registry/parameter_image.h"
-#include "core/registry/ptt_info.h"
+#include "core/registry/ptt_registry.h"
 #include "core/registry/settings_store.h"
 #include "fuzz_world.h"
 
@@ -46,7 +46,7 @@ std::string LowerAscii(std::string s) {
     return s;
 }
 
-std::vector<Record> Records(const TPTTInfo& registry) {
+std::vector<Record> Records(const PttRegistry& registry) {
     std::vector<Record> records;
     for (std::size_t i = 0; i < registry.Count(); ++i) {
         Record r;
@@ -106,11 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     SettingsStore settings(path);
     Require(!settings.ReadProblem().has_value(), "any bytes in a small regular file are read");
-    TPTTInfo first(settings);
+    PttRegistry first(settings);
     const std::vector<Record> loaded = Records(first);
     Require(first.Save(), "a loaded registry saves");
     SettingsStore reread(path);
-    const TPTTInfo second(reread);
+    const PttRegistry second(reread);
     bool plain = true;
     for (const Record& r : loaded) plain = plain && PlainKey(r.key);
     if (plain) Require(Records(second) == AfterSave(loaded), "a saved registry loads as it was");

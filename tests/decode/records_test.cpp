@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/decode/err_msg.h"
+#include "core/decode/error_report.h"
 #include "core/decode/gps_fix_message.h"
 #include "decode_fixtures.h"
 #include "msgenc/message_encoder.h"

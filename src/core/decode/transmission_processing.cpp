@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "core/decode/err_msg.h"
+#include "core/decode/error_report.h"
 #include "core/decode/gps_fix_message.h"
 #include "core/formats/protocol.h"
 #include "core/registry/ptt_registry.h"

@@ -1,4 +1,4 @@
-#include "core/decode/err_msg.h"
+#include "core/decode/error_report.h"
 
 #include "core/decode/fix_text.h"
 

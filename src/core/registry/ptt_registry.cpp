@@ -118,10 +118,10 @@ bool PttRegistry::Save() {
         for (char& c : s) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
         return s;
     };
-    for (const auto& [key, value] : notLoaded_) {
+    for (const auto& kept : notLoaded_) {
         const bool taken = std::any_of(entries.begin(), entries.end(),
-                                       [&](const auto& entry) { return lower(entry.first) == lower(key); });
-        if (!taken) entries.emplace_back(key, value);
+                                       [&](const auto& entry) { return lower(entry.first) == lower(kept.first); });
+        if (!taken) entries.push_back(kept);
     }
     return settings_.ReplaceSection(kSection, entries);
 }
@@ -178,6 +178,12 @@ bool PttRegistry::ResolveShortId(std::uint16_t receiverNumber, std::uint8_t firs
         return true;
     }
     return false;
+}
+
+std::optional<std::uint32_t> PttRegistry::LookUpShortId(std::uint16_t receiverNumber, std::uint8_t firstByte) const {
+    std::uint32_t pttId = 0;
+    if (!ResolveShortId(receiverNumber, firstByte, &pttId)) return std::nullopt;
+    return pttId;
 }
 
 bool PttRegistry::IsManual(std::size_t index) const {

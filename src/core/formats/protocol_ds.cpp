@@ -5,7 +5,7 @@
 
 #include "core/formats/field_parsers.h"
 #include "core/formats/line_template.h"
-#include "core/formats/text_integer.h"
+#include "core/text/integer_text.h"
 
 namespace tessel {
 namespace {
@@ -63,7 +63,7 @@ bool IsBlank(std::string_view line) {
 
 std::optional<std::uint32_t> HeaderPttId(std::string_view line) {
     if (!MatchTemplate(kHeader5, line) && !MatchTemplate(kHeader6, line)) return std::nullopt;
-    return static_cast<std::uint32_t>(TextToInteger(Column(line, kPttIdColumn)));
+    return static_cast<std::uint32_t>(LeadingInteger<std::int32_t>(Column(line, kPttIdColumn)));
 }
 
 bool FitsAny(std::span<const std::string_view> templates, std::string_view line) {

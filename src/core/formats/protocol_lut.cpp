@@ -6,7 +6,7 @@
 
 #include "core/formats/field_parsers.h"
 #include "core/formats/line_template.h"
-#include "core/formats/text_integer.h"
+#include "core/text/integer_text.h"
 #include "core/time/calendar_time.h"
 
 namespace tessel {
@@ -67,7 +67,7 @@ bool ProtocolLut::ParseLine(std::string_view line) {
         }
         const unsigned day = ParseDecimalField(Column(line, kDayColumn), 3);
         txTime_ = DateTimeTextToSeconds(DayNumberToDateText(day, clock_()), Column(line, kTimeColumn));
-        pttId_ = static_cast<std::uint32_t>(TextToInteger(Column(line, kPttIdColumn)));
+        pttId_ = static_cast<std::uint32_t>(LeadingInteger<std::int32_t>(Column(line, kPttIdColumn)));
         AppendValues(line, 8);
         return false;
     }

@@ -5,7 +5,7 @@
 #include "core/formats/field_parsers.h"
 #include "core/formats/koru_short_id.h"
 #include "core/formats/line_template.h"
-#include "core/formats/text_integer.h"
+#include "core/text/integer_text.h"
 
 namespace tessel {
 namespace {
@@ -63,7 +63,7 @@ void ProtocolUpl::ParseHeader(std::string_view line) {
     // "mm-dd-yy" becomes "20yy-mm-dd".
     const std::array<char, 10> date = {'2', '0', line[6], line[7], '-', line[0], line[1], line[2], line[3], line[4]};
     txTime_ = DateTimeTextToSeconds(std::string_view(date.data(), date.size()), Column(line, kTimeColumn));
-    headerNumber_ = static_cast<std::uint32_t>(TextToInteger(Column(line, kNumberColumn)));
+    headerNumber_ = static_cast<std::uint32_t>(LeadingInteger<std::int32_t>(Column(line, kNumberColumn)));
 }
 
 void ProtocolUpl::ResolvePttId() {

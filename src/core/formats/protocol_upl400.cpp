@@ -5,7 +5,7 @@
 #include "core/formats/field_parsers.h"
 #include "core/formats/koru_short_id.h"
 #include "core/formats/line_template.h"
-#include "core/formats/text_integer.h"
+#include "core/text/integer_text.h"
 
 namespace tessel {
 namespace {
@@ -90,7 +90,7 @@ bool ProtocolUpl400::ParseLine(std::string_view line) {
 
     std::string_view id = head[6];
     if (id.starts_with('?')) id.remove_prefix(1);
-    pttId_ = static_cast<std::uint32_t>(TextToInteger(id));
+    pttId_ = static_cast<std::uint32_t>(LeadingInteger<std::int32_t>(id));
 
     ClearValues();
     std::string_view field;

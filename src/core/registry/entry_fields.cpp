@@ -1,8 +1,6 @@
 #include "core/registry/entry_fields.h"
 
-#include <algorithm>
-#include <charconv>
-#include <limits>
+#include "core/text/integer_text.h"
 
 namespace tessel {
 
@@ -19,27 +17,13 @@ std::vector<std::string_view> CutEntryFields(std::string_view value) {
 }
 
 std::optional<std::int32_t> WholeNumber(std::string_view field) {
-    if (field.starts_with('+')) field.remove_prefix(1);  // from_chars takes '-' but not '+'
-    if (field.empty() || field.front() == '+') return std::nullopt;
-    std::int32_t value = 0;
-    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (ec != std::errc() || end != field.data() + field.size()) return std::nullopt;
-    return value;
+    // A '+' before the '-' has always been passed over: "+-7" reads as -7.
+    if (field.starts_with("+-")) field.remove_prefix(1);
+    return WholeInteger<std::int32_t>(field);
 }
 
 std::int32_t LeadingNumber(std::string_view field) {
-    std::size_t i = 0;
-    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (i < field.size() && blank(field[i])) ++i;
-    bool negative = false;
-    if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
-    std::int64_t magnitude = 0;
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
-        magnitude = std::min<std::int64_t>(magnitude * 10 + (field[i] - '0'), kLimit);
-    }
-    if (negative) return static_cast<std::int32_t>(-magnitude);
-    return static_cast<std::int32_t>(std::min<std::int64_t>(magnitude, kLimit - 1));
+    return LeadingInteger<std::int32_t>(field);
 }
 
 }  // namespace tessel

@@ -11,7 +11,8 @@ namespace tessel {
 // Fields between commas; a run of commas is one separator, so no field is ever empty.
 std::vector<std::string_view> CutEntryFields(std::string_view value);
 
-// The whole field as an optional sign and decimal digits that fit in 32 bits, else empty.
+// The whole field as an optional sign and decimal digits that fit in 32 bits, else empty; a
+// '+' right before a '-' is passed over.
 std::optional<std::int32_t> WholeNumber(std::string_view field);
 
 // Read as strtol does: leading blanks, an optional sign, the leading digits (0 without any),

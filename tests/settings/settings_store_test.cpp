@@ -71,6 +71,42 @@ TEST(SettingsStore, ReadingRules) {
     EXPECT_EQ((store.KeyNames("MISC")), (std::vector<std::string>{"Splash", "Quoted", "Empty", "Number", "Bad"}));
 }
 
+TEST(SettingsStore, ReadIntTakesTheWholeValueAsA32BitNumber) {
+    TempDir dir;
+    SettingsStore store(dir / "Tessel.ini");
+    struct Case {
+        std::string_view value;
+        std::int32_t read;
+    } cases[] = {
+        {"", -9},
+        {"+", -9},
+        {"-", -9},
+        {"0", 0},
+        {"-0", 0},
+        {"+12", 12},
+        {"-12", -12},
+        {"007", 7},
+        {"+-12", -12},  // a '+' before the '-' has always been passed over
+        {"++12", -9},
+        {"-+12", -9},
+        {" 12", -9},
+        {"12 ", -9},
+        {"12abc", -9},
+        {"0x1F", -9},
+        {std::string_view("1\0", 2), -9},
+        {"2147483647", INT32_MAX},
+        {"2147483648", -9},
+        {"-2147483648", INT32_MIN},
+        {"-2147483649", -9},
+        {"4294967296", -9},
+        {"4294967297", -9},
+    };
+    for (const auto& c : cases) {
+        store.SetOverride("Misc", "Number", c.value);
+        EXPECT_EQ(store.ReadInt("Misc", "Number", -9), c.read) << "'" << c.value << "'";
+    }
+}
+
 TEST(SettingsStore, WritesKeepTheRestOfTheFile) {
     TempDir dir;
     const auto path = dir / "Tessel.ini";

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/registry/atomic_file_writer.h"
+#include "core/registry/entry_fields.h"
 #include "core/registry/regular_file_reader.h"
 
 namespace tessel {
@@ -178,13 +178,7 @@ std::string SettingsStore::ReadString(std::string_view section, std::string_view
 }
 
 std::int32_t SettingsStore::ReadInt(std::string_view section, std::string_view key, std::int32_t fallback) const {
-    const std::string text = ReadString(section, key, "");
-    std::string_view digits = text;
-    if (digits.starts_with('+')) digits.remove_prefix(1);
-    std::int32_t value = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) return fallback;
-    return value;
+    return WholeNumber(ReadString(section, key, "")).value_or(fallback);
 }
 
 std::vector<std::string> SettingsStore::KeyNames(std::string_view section) const {

@@ -16,6 +16,7 @@
 #include "core/formats/protocol.h"
 #include "core/registry/ptt_registry.h"
 #include "core/registry/settings_store.h"
+#include "core/run/decode_options_reader.h"
 #include "core/time/calendar_time.h"
 #include "msgenc/message_encoder.h"
 #include "msgenc/ppf_builder.h"
@@ -127,7 +128,7 @@ public:
     void QueueReportRow(const ConvertedRow& row) override { benchmark::DoNotOptimize(row.status.data()); }
 };
 
-// Whole transmissions, with the registry lookup and the settings reads of each message.
+// Whole transmissions, with the registry lookup of each message.
 void BM_ProcessTransmissionPlain(benchmark::State& state) {
     std::string folder = (std::filesystem::temp_directory_path() / "tessel-bench-XXXXXX").string();
     if (::mkdtemp(folder.data()) == nullptr) {
@@ -139,13 +140,14 @@ void BM_ProcessTransmissionPlain(benchmark::State& state) {
     {
         SettingsStore settings(ini);
         PttRegistry registry(settings);
+        const DecodeOptions options = ReadDecodeOptions(settings);
         HeldMessage reader;
         NullSink sink;
         TransmissionCounters counters;
         const Bytes message = SixFixes();
         for (auto _ : state) {
             reader.Hold(message, 123456, kSent);
-            ProcessTransmission(reader, registry, settings, sink, counters);
+            ProcessTransmission(reader, registry, options, sink, counters);
         }
         state.SetItemsProcessed(state.iterations());
     }

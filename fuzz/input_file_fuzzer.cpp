@@ -11,6 +11,7 @@
 
 #include "core/decode/transmission_processing.h"
 #include "core/formats/reader_set.h"
+#include "core/run/decode_options_reader.h"
 #include "core/run/line_splitter.h"
 #include "fuzz_world.h"
 
@@ -48,6 +49,7 @@ void CheckLines(const std::vector<std::string>& lines) {
 void ConvertFile(const std::vector<std::string>& lines, ReaderSet& readers, fuzz::FuzzRegistry& world,
                  fuzz::RowChecker& rows, TransmissionCounters& counters) {
     readers.ResetForNewFile();
+    const DecodeOptions options = ReadDecodeOptions(world.Settings(0));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         // A delivered line's text ends at a NUL.
         const std::string_view line = std::string_view(lines[i]).substr(0, lines[i].find('\0'));
@@ -57,11 +59,11 @@ void ConvertFile(const std::vector<std::string>& lines, ReaderSet& readers, fuzz
             continue;
         }
         if (readers.Current()->ParseLine(line)) {
-            ProcessTransmission(*readers.Current(), world.Registry(), world.Settings(0), rows, counters);
+            ProcessTransmission(*readers.Current(), world.Registry(), options, rows, counters);
         }
     }
     if (readers.Current() != nullptr && readers.Current()->HasMessage()) {
-        ProcessTransmission(*readers.Current(), world.Registry(), world.Settings(0), rows, counters);
+        ProcessTransmission(*readers.Current(), world.Registry(), options, rows, counters);
     }
 }
 

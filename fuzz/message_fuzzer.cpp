@@ -13,6 +13,7 @@
 #include <span>
 
 #include "core/decode/transmission_processing.h"
+#include "core/run/decode_options_reader.h"
 #include "fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static fuzz::FuzzRegistry world(true);
     if (size < 6) return 0;
     const std::uint32_t pttId = world.PttId(data[0]);
-    const SettingsStore& settings = world.Settings(data[1]);
+    const DecodeOptions options = ReadDecodeOptions(world.Settings(data[1]));
     const std::uint32_t txTime =
         (std::uint32_t{data[2]} << 24) | (std::uint32_t{data[3]} << 16) | (std::uint32_t{data[4]} << 8) | data[5];
 
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader.Hold(pttId, txTime, std::span(data + 6, size - 6));
     fuzz::RowChecker rows;
     TransmissionCounters counters;
-    ProcessTransmission(reader, world.Registry(), settings, rows, counters);
+    ProcessTransmission(reader, world.Registry(), options, rows, counters);
     fuzz::Require(counters.examined == 1 && counters.processed <= 1, "one transmission examined");
     fuzz::Require(rows.Rows() <= 6 && counters.fixesConverted <= rows.Rows(), "at most six rows a message");
     fuzz::Require(!reader.HasMessage(), "processing takes the message");

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/decode/decode_settings.h"
+#include "core/decode/decode_options.h"
 #include "core/decode/gps_fix_message.h"
 #include "decode_fixtures.h"
 #include "msgenc/message_encoder.h"

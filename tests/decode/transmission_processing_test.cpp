@@ -7,6 +7,7 @@
 
 #include "core/registry/ptt_registry.h"
 #include "core/registry/settings_store.h"
+#include "core/run/decode_options_reader.h"
 #include "decode_fixtures.h"
 #include "msgenc/message_encoder.h"
 #include "msgenc/ppf_builder.h"
@@ -74,7 +75,7 @@ protected:
         SettingsStore settings(dir_ / "Tessel.ini");
         PttRegistry registry(settings);
         test::HeldMessage reader(bytes, pttId, txTime);
-        ProcessTransmission(reader, registry, settings, sink_, counters_);
+        ProcessTransmission(reader, registry, ReadDecodeOptions(settings), sink_, counters_);
         EXPECT_FALSE(reader.HasMessage());
     }
 

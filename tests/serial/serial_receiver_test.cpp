@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/serial/serial_codes.h"
-#include "core/serial/unique_fd.h"
+#include "core/posix/unique_fd.h"
 #include "serial/recording_poster.h"
 
 namespace tessel {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/decode/decode_settings.h"
 #include "core/decode/fix_bits.h"
 #include "core/registry/ptt_registry.h"
 #include "core/time/calendar_time.h"
@@ -27,21 +26,11 @@ PttDecoding PttAt(const PttRegistry& registry, std::size_t index) {
     return ptt;
 }
 
-DecodeOptions OptionsFor(const PttDecoding& ptt, std::size_t length, const SettingsStore& settings) {
-    DecodeOptions options;
-    options.alphanumeric = ReadAlphanumericCoordinates(settings);
-    // The window is read only when a Type 2 message is about to be searched.
-    const std::size_t kept = std::min(length, TransmissionMessage::kMaxLength);
-    if (ptt.seed != 0 && ptt.encryptionType == kType2 && GpsFixMessage::HasGpsLength(kept))
-        options.searchLimit = ReadSearchLimit(settings);
-    return options;
-}
-
 }  // namespace
 
 GpsFixMessage::GpsFixMessage(std::span<const std::uint8_t> message, std::uint32_t txTime, const PttRegistry& registry, std::size_t index,
-             const SettingsStore& settings)
-    : GpsFixMessage(message, txTime, PttAt(registry, index), OptionsFor(PttAt(registry, index), message.size(), settings)) {}
+             const DecodeOptions& options)
+    : GpsFixMessage(message, txTime, PttAt(registry, index), options) {}
 
 GpsFixMessage::GpsFixMessage(std::span<const std::uint8_t> message, std::uint32_t txTime, const PttDecoding& ptt,
              const DecodeOptions& options)

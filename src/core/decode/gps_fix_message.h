@@ -7,12 +7,12 @@
 #include <span>
 #include <string>
 
+#include "core/decode/decode_options.h"
 #include "core/decode/transmission_message.h"
 #include "core/registry/parameter_image.h"
 
 namespace tessel {
 
-class SettingsStore;
 class PttRegistry;
 
 // What a record needs to know of its PTT; the registry's values for one entry.
@@ -24,20 +24,13 @@ struct PttDecoding {
     std::uint16_t seed = 0;
 };
 
-// The settings that decoding reads.
-struct DecodeOptions {
-    bool alphanumeric = true;
-    std::int32_t searchLimit = 60;
-};
-
 class GpsFixMessage : public TransmissionMessage {
 public:
     static constexpr std::size_t kMaxFixes = 6;
 
-    // Takes the PTT's values from the registry entry at `index` and the coordinate style (and,
-    // for a Type 2 message, the search window) from the settings.
+    // Takes the PTT's values from the registry entry at `index`.
     GpsFixMessage(std::span<const std::uint8_t> message, std::uint32_t txTime, const PttRegistry& registry, std::size_t index,
-          const SettingsStore& settings);
+          const DecodeOptions& options);
     GpsFixMessage(std::span<const std::uint8_t> message, std::uint32_t txTime, const PttDecoding& ptt,
           const DecodeOptions& options);
 

@@ -7,12 +7,11 @@
 #include "core/decode/gps_fix_message.h"
 #include "core/formats/protocol.h"
 #include "core/registry/ptt_registry.h"
-#include "core/registry/settings_store.h"
 
 namespace tessel {
 namespace {
 
-constexpr std::uint32_t kShortIdLimit = 0x8000;
+constexpr std::uint32_t kLongIdStart = 0x8000;
 constexpr std::uint16_t kType2 = 2;
 constexpr std::size_t kErrorReportLength = 11;
 
@@ -52,7 +51,7 @@ void ReadFixTexts(const GpsFixMessage& record, ConvertedRow& row) {
 
 }  // namespace
 
-void ProcessTransmission(Protocol& reader, PttRegistry& registry, const SettingsStore& settings, RowSink& sink,
+void ProcessTransmission(Protocol& reader, PttRegistry& registry, const DecodeOptions& options, RowSink& sink,
                          TransmissionCounters& counters) {
     ++counters.examined;
     std::span<const std::uint8_t> message = reader.TakeMessage();
@@ -66,7 +65,7 @@ void ProcessTransmission(Protocol& reader, PttRegistry& registry, const Settings
     const auto index = static_cast<std::size_t>(found);
 
     // Below 32768 the first byte carries no message data.
-    if (pttId < kShortIdLimit) message = message.subspan(1);
+    if (pttId < kLongIdStart) message = message.subspan(1);
     if (message.size() == 31) message = message.first(28);
 
     ConvertedRow row;
@@ -86,7 +85,7 @@ void ProcessTransmission(Protocol& reader, PttRegistry& registry, const Settings
         }
     }
 
-    GpsFixMessage fixes(message, txTime, registry, index, settings);
+    GpsFixMessage fixes(message, txTime, registry, index, options);
     row.txDate = fixes.TxDateText();
     row.txTime = fixes.TxTimeText();
     if (!fixes.IsGpsMessage()) {

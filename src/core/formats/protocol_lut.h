@@ -21,7 +21,7 @@
 
 namespace tessel {
 
-class PttRegistry;
+class KoruShortIdLookup;
 
 class ProtocolLut : public Protocol {
 public:
@@ -29,7 +29,7 @@ public:
     using Clock = std::function<std::uint32_t()>;
     static std::uint32_t SystemNow();
 
-    explicit ProtocolLut(const PttRegistry& registry, Clock clock = SystemNow)
+    explicit ProtocolLut(const KoruShortIdLookup& registry, Clock clock = SystemNow)
         : registry_(&registry), clock_(std::move(clock)) {}
 
     bool IdentifyLine(std::string_view line) override;
@@ -39,7 +39,7 @@ public:
 private:
     void AppendValues(std::string_view line, unsigned count);
 
-    [[maybe_unused]] const PttRegistry* registry_;  // held like the KORU readers' but not needed here
+    [[maybe_unused]] const KoruShortIdLookup* registry_;  // held like the KORU readers' but not needed here
     Clock clock_;
 };
 

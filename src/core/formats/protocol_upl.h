@@ -21,11 +21,11 @@
 
 namespace tessel {
 
-class PttRegistry;
+class KoruShortIdLookup;
 
 class ProtocolUpl : public Protocol {
 public:
-    explicit ProtocolUpl(const PttRegistry& registry) : registry_(&registry) {}
+    explicit ProtocolUpl(const KoruShortIdLookup& registry) : registry_(&registry) {}
 
     bool IdentifyLine(std::string_view line) override;
     bool ParseLine(std::string_view line) override;
@@ -38,7 +38,7 @@ private:
     void ResolvePttId();
 
     bool skipFirstByte_ = false;
-    const PttRegistry* registry_;
+    const KoruShortIdLookup* registry_;
     // Rows before the first header get time unknown and number 0. Reset leaves the number: it
     // carries over from one input file to the next.
     std::uint32_t headerNumber_ = 0;

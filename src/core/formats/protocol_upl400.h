@@ -18,11 +18,11 @@
 
 namespace tessel {
 
-class PttRegistry;
+class KoruShortIdLookup;
 
 class ProtocolUpl400 : public Protocol {
 public:
-    explicit ProtocolUpl400(const PttRegistry& registry) : registry_(&registry) {}
+    explicit ProtocolUpl400(const KoruShortIdLookup& registry) : registry_(&registry) {}
 
     bool IdentifyLine(std::string_view line) override;
     bool ParseLine(std::string_view line) override;
@@ -30,7 +30,7 @@ public:
 
 private:
     bool skipFirstByte_ = false;
-    const PttRegistry* registry_;
+    const KoruShortIdLookup* registry_;
     std::uint16_t shortNumber_ = 0;
 };
 

@@ -2,7 +2,7 @@
 
 namespace tessel {
 
-ReaderSet::ReaderSet(const PttRegistry& registry, ProtocolLut::Clock clock)
+ReaderSet::ReaderSet(const KoruShortIdLookup& registry, ProtocolLut::Clock clock)
     : koruB_(registry), koru400_(registry), lut_(registry, std::move(clock)) {}
 
 void ReaderSet::ResetForNewFile() {

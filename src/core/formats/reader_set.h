@@ -17,14 +17,14 @@
 
 namespace tessel {
 
-class PttRegistry;
+class KoruShortIdLookup;
 
 class ReaderSet {
 public:
     enum class LiveReceiver { KoruB, Koru400 };
 
     // The registry must outlive the set; the KORU readers resolve short receiver numbers with it.
-    explicit ReaderSet(const PttRegistry& registry, ProtocolLut::Clock clock = ProtocolLut::SystemNow);
+    explicit ReaderSet(const KoruShortIdLookup& registry, ProtocolLut::Clock clock = ProtocolLut::SystemNow);
     ReaderSet(const ReaderSet&) = delete;
     ReaderSet& operator=(const ReaderSet&) = delete;
 

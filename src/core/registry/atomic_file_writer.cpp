@@ -9,7 +9,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "core/serial/unique_fd.h"
+#include "core/posix/unique_fd.h"
 
 namespace tessel {
 namespace {

@@ -24,7 +24,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/registry/regular_file_reader.h"
+#include "core/posix/regular_file_reader.h"
 
 namespace tessel {
 namespace {

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/formats/koru_short_id.h"
 #include "core/registry/parameter_image.h"
 
 namespace tessel {
@@ -25,7 +27,7 @@ struct PttRecord {
     std::int32_t pttId = 0;  // the ID text's value, converted once: records never change in place
 };
 
-class PttRegistry {
+class PttRegistry final : public KoruShortIdLookup {
 public:
     // Receives the registry's warnings about its settings, each naming its key:
     // "PTT4 (PTTProperties): Sheduler Initialization time error."; the front end shows them.
@@ -50,6 +52,7 @@ public:
     // KORU receivers report PTTs of ID 32768 and more by bits 29-14 of the hex ID and its low byte.
     bool ResolveShortId(std::uint16_t receiverNumber, std::uint8_t firstByte, std::uint32_t* pttId = nullptr,
                         bool* process = nullptr) const;
+    std::optional<std::uint32_t> LookUpShortId(std::uint16_t receiverNumber, std::uint8_t firstByte) const override;
 
     bool IsManual(std::size_t index) const;
     std::string Source(std::size_t index) const;

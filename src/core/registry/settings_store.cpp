@@ -9,7 +9,7 @@
 
 #include "core/registry/atomic_file_writer.h"
 #include "core/registry/entry_fields.h"
-#include "core/registry/regular_file_reader.h"
+#include "core/posix/regular_file_reader.h"
 
 namespace tessel {
 namespace {

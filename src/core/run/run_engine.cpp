@@ -6,6 +6,7 @@
 
 #include "core/decode/transmission_processing.h"
 #include "core/registry/settings_store.h"
+#include "core/run/decode_options_reader.h"
 #include "core/run/file_status.h"
 #include "core/run/own_report_files.h"
 #include "core/serial/serial_codes.h"
@@ -83,6 +84,7 @@ void RunEngine::Start() {
     reportWorker_.ClearInterrupt();
 
     fieldSeparator_ = settings_.ReadString("ReportProperties", "FileType", "CSV") == "CSV" ? "," : "\t";
+    decodeOptions_ = ReadDecodeOptions(settings_);
     processedFolder_ = settings_.ReadString("Options", "MoveProcFiles", "No") == "Yes"
                            ? settings_.ReadString("Options", "ProcFileFolder", "")
                            : std::string();
@@ -361,7 +363,7 @@ void RunEngine::HandleInputLine() {
 }
 
 void RunEngine::ProcessTransmission() {
-    tessel::ProcessTransmission(*readers_.Current(), registry_, settings_, *this, counters_);
+    tessel::ProcessTransmission(*readers_.Current(), registry_, decodeOptions_, *this, counters_);
 }
 
 void RunEngine::AddTableRow(const ConvertedRow& row) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/decode/converted_row.h"
+#include "core/decode/decode_options.h"
 #include "core/formats/reader_set.h"
 #include "core/registry/ptt_registry.h"
 #include "core/run/event_loop.h"
@@ -163,6 +164,7 @@ private:
     UniqueSuffixClaim uniqueClaim_;
     std::string uniqueSuffix_;
     std::string fieldSeparator_;
+    DecodeOptions decodeOptions_;  // read at Start
     std::string processedFolder_;
 
     std::size_t tableRows_ = 0;

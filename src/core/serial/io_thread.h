@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "core/run/notification.h"
-#include "core/serial/unique_fd.h"
+#include "core/posix/unique_fd.h"
 
 namespace tessel {
 

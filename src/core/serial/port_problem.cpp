@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/registry/regular_file_reader.h"
+#include "core/posix/regular_file_reader.h"
 
 namespace tessel {
 namespace {

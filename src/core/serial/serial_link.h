@@ -10,7 +10,7 @@
 
 #include "core/run/notification.h"
 #include "core/serial/serial_receiver.h"
-#include "core/serial/unique_fd.h"
+#include "core/posix/unique_fd.h"
 
 namespace tessel {
 

@@ -1,4 +1,4 @@
-#include "core/registry/regular_file_reader.h"
+#include "core/posix/regular_file_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/serial/unique_fd.h"
+#include "core/posix/unique_fd.h"
 
 namespace tessel {
 namespace {

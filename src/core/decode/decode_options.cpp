@@ -1,19 +1,8 @@
-#include "core/decode/decode_settings.h"
+#include "core/decode/decode_options.h"
 
 #include <limits>
-#include <string>
-
-#include "core/registry/settings_store.h"
 
 namespace tessel {
-
-bool ReadAlphanumericCoordinates(const SettingsStore& settings) {
-    return settings.ReadString("Options", "Coordinates", "Alphanumeric") == "Alphanumeric";
-}
-
-std::int32_t ReadSearchLimit(const SettingsStore& settings) {
-    return ParseSearchLimit(settings.ReadString("OPTIONS", "Limit", "60"));
-}
 
 std::int32_t ParseSearchLimit(std::string_view text) {
     std::size_t i = 0;

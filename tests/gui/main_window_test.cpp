@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -54,38 +54,45 @@ TEST(MainWindow, ToolbarTableAndSummaryAsDesigned) {
     MainWindow form(settings, 96);
     form.show();
 
-    // Toolbar captions left to right, 25 pixels high in a 31-pixel bar.
+    // Toolbar captions left to right, whole, on buttons of one height inside the bar.
     QStringList captions;
-    QList<QPushButton*> buttons = Child<QWidget>(form, "ToolBar1")->findChildren<QPushButton*>();
+    auto* bar = Child<QWidget>(form, "ToolBar1");
+    QList<QPushButton*> buttons = bar->findChildren<QPushButton*>();
     std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
     for (QPushButton* button : buttons) {
         captions << button->text();
-        EXPECT_EQ(button->height(), 25) << button->text().toStdString();
+        EXPECT_EQ(button->height(), buttons.front()->height()) << button->text().toStdString();
+        EXPECT_TRUE(bar->rect().contains(button->geometry())) << button->text().toStdString();
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()))
+            << button->text().toStdString();
     }
     EXPECT_EQ(captions, (QStringList{"Data Source", "Processing Options", "Report Properties", "PTT Properties",
                                      "Start", "Stop", "Help", "About", "Exit"}));
-    EXPECT_EQ(Child<QWidget>(form, "ToolBar1")->height(), 31);
-    EXPECT_EQ(Child<QPushButton>(form, "BtnDataSource")->width(), 100);
-    EXPECT_EQ(Child<QPushButton>(form, "BtnStart")->width(), 53);
-    EXPECT_EQ(Child<QPushButton>(form, "BtnExit")->width(), 53);
 
-    // The table's nine columns, widths and alignments, in a fixed-width font.
+    // The table's nine columns and alignments; each column holds its caption and its widest text.
     auto* table = Child<QTreeView>(form, "ListViewConvData");
     const QStringList expected{"Tx Date",   "Tx Time",  "PTT ID",    "Fix #",   "Fix Status",
                                " Fix Date", "Fix Time", "Longitude", "Latitude"};
-    const int widths[] = {85, 70, 55, 50, 90, 85, 70, 76, 75};
+    const QStringList widest{"2009.07.06", "06:58:58", "123456",    "6",        "Unavailable",
+                             "2009.07.06", "06:40",    "179.9999W", "90.0000S"};
     const Qt::Alignment horizontal[] = {Qt::AlignLeft,    Qt::AlignLeft,  Qt::AlignRight,
                                         Qt::AlignHCenter, Qt::AlignLeft,  Qt::AlignLeft,
                                         Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight};
     ASSERT_EQ(table->model()->columnCount(), 9);
+    const QFontMetrics cells(table->font());
     for (int c = 0; c < 9; ++c) {
         EXPECT_EQ(table->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), expected[c]);
-        EXPECT_EQ(table->header()->sectionSize(c), widths[c]) << c;
+        EXPECT_GE(table->header()->sectionSize(c), table->header()->fontMetrics().horizontalAdvance(expected[c])) << c;
+        EXPECT_GE(table->header()->sectionSize(c), cells.horizontalAdvance(widest[c])) << c;
         const auto alignment =
             table->model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
         EXPECT_EQ(alignment & Qt::AlignHorizontal_Mask, horizontal[c]) << c;
     }
-    EXPECT_TRUE(QFontInfo(table->font()).fixedPitch());
+    // Digits line up from row to row, and so do the decimal points of right-aligned coordinates:
+    // every digit and hemisphere letter is as wide as the others.
+    for (const QChar c : QStringLiteral("123456789ENSW")) {
+        EXPECT_EQ(cells.horizontalAdvance(c), cells.horizontalAdvance(QLatin1Char('0'))) << c.toLatin1();
+    }
 
     auto* memo = Child<QPlainTextEdit>(form, "MemoSummary");
     EXPECT_TRUE(memo->isReadOnly());

@@ -6,7 +6,7 @@ FUZZ_DIR    := build/fuzz
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 
-.PHONY: all deps build demo check fuzz bench clean
+.PHONY: all deps build demo check fuzz bench screenshots clean
 
 all: build
 
@@ -35,6 +35,12 @@ fuzz: deps
 
 bench: build
 	@sh scripts/bench.sh $(RELEASE_DIR)
+
+# The README's pictures in docs/: the main window after converting the example data, and the
+# settings dialogs.
+screenshots: build
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target tessel-dialog-pictures
+	@sh scripts/screenshots.sh $(RELEASE_DIR) docs
 
 clean:
 	rm -rf build

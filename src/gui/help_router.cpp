@@ -29,8 +29,11 @@ QString HelpDirectory() {
 }
 
 QString HelpDirectory(const QString& programDir) {
-    const QString installed = QDir(programDir).filePath(QStringLiteral("../" TESSEL_HELP_INSTALL_DIR));
-    for (const QString& dir : {installed, QStringLiteral(TESSEL_HELP_SOURCE_DIR)}) {
+    // Installed: <prefix>/bin and <prefix>/share; in the build tree the build copies them next to the program.
+    const QDir program(programDir);
+    const QString candidates[] = {program.filePath(QStringLiteral("../" TESSEL_HELP_INSTALL_DIR)),
+                                  program.filePath(QStringLiteral("help"))};
+    for (const QString& dir : candidates) {
         if (QFileInfo::exists(QDir(dir).filePath(QStringLiteral("index.html")))) return QDir::cleanPath(dir);
     }
     return {};

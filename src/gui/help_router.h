@@ -1,6 +1,6 @@
 #pragma once
 // Help requests: the contents page or a dialog's topic number, opened from the HTML help pages
-// shipped with the program (installed under share/tessel/help, or the source tree's docs/help).
+// shipped with the program (installed under share/tessel/help, or copied next to the built program).
 
 #include <QString>
 #include <QUrl>
@@ -14,7 +14,7 @@ inline constexpr int kHelpPttProperties = 1200;  // the PTT properties and Add/E
 inline constexpr int kHelpProcessingOptions = 2600;
 
 // The folder holding index.html: <prefix>/share/tessel/help of a program installed in <prefix>/bin,
-// else the source tree's pages; empty when neither is there.
+// else the folder help next to the program (the build tree's copy); empty when neither is there.
 QString HelpDirectory(const QString& programDir);
 QString HelpDirectory();
 // The page and anchor of a topic; an unknown topic gives the contents page. Empty without pages.

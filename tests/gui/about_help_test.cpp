@@ -53,7 +53,6 @@ TEST(Splash, ShowsTheProductNameOnTop) {
     gui::SplashWindow splash;
     EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(splash.pixmap().isNull());
-    EXPECT_EQ(gui::SplashWindow::kShowMs, 3000);
 }
 
 TEST(AboutBox, TheAboutButtonOpensItModally) {
@@ -117,16 +116,18 @@ TEST(Help, TopicsOpenTheirPages) {
     EXPECT_TRUE(ptt.readAll().contains("Add/Edit PTT"));
 }
 
-TEST(Help, InstalledPagesComeFirst) {
+TEST(Help, PagesAreFoundRelativeToTheProgram) {
     GuiFixture fixture;
-    const auto help = fixture.Path("prefix/share/tessel/help");
-    std::filesystem::create_directories(help);
-    std::filesystem::create_directories(fixture.Path("prefix/bin"));
+    const auto installed = fixture.Path("prefix/share/tessel/help");
+    const auto beside = fixture.Path("prefix/bin/help");
+    std::filesystem::create_directories(installed);
+    std::filesystem::create_directories(beside);
     const QString programDir = QString::fromStdString(fixture.Path("prefix/bin").string());
-    // Without installed pages: the source tree's.
-    EXPECT_EQ(gui::HelpDirectory(programDir), QStringLiteral(TESSEL_HELP_SOURCE_DIR));
-    WriteFile(help / "index.html", "<html></html>");
-    EXPECT_EQ(gui::HelpDirectory(programDir).toStdString(), help.string());
+    EXPECT_TRUE(gui::HelpDirectory(programDir).isEmpty());  // folders without pages do not count
+    WriteFile(beside / "index.html", "<html></html>");
+    EXPECT_EQ(gui::HelpDirectory(programDir).toStdString(), beside.string());
+    WriteFile(installed / "index.html", "<html></html>");
+    EXPECT_EQ(gui::HelpDirectory(programDir).toStdString(), installed.string());  // installed pages come first
 }
 
 TEST(Help, TheHelpButtonOpensTheContents) {

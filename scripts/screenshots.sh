@@ -1,0 +1,16 @@
+#!/bin/sh
+# The README's pictures: the main window after converting the example data (scripts/screenshot.sh)
+# and the settings dialogs (tessel-dialog-pictures). Runs without a display, on Qt's offscreen platform.
+#
+# Usage: scripts/screenshots.sh BUILD_DIR [OUTPUT_DIR]   (default: docs/ of the source tree)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:?usage: scripts/screenshots.sh BUILD_DIR [OUTPUT_DIR]}" && pwd)
+out=${2:-$root/docs}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+pictures="$build/src/gui/tessel-dialog-pictures"
+[ -x "$pictures" ] || { echo "screenshots.sh: $pictures not built" >&2; exit 1; }
+
+sh "$root/scripts/screenshot.sh" "$build" "$out/screenshot-main.png"
+QT_QPA_PLATFORM=offscreen "$pictures" "$out"

@@ -83,6 +83,19 @@ TEST_F(AddEditPttDialog, ManualEntriesAreCheckedFieldByField) {
         {"500", "", "30", "RadioBtnType2", "65536", {"EditSeed"}},
         {"500", "", "30", "RadioBtnType2", "1", {}},
         {"x", "", "0", "RadioBtnType2", "", {"EditPttId", "EditFixInterval", "EditSeed"}},
+        {"+12345", "", "+30", "RadioBtnType1", "+9", {}},
+        {"-0", "", "030", "RadioBtnType1", "00009", {}},
+        {"000000", "", "001", "RadioBtnNone", "", {}},
+        {"+", "", "-", "RadioBtnType1", "+", {"EditPttId", "EditFixInterval", "EditSeed"}},
+        {"-", "", "+-1", "RadioBtnType1", "-1", {"EditPttId", "EditFixInterval", "EditSeed"}},
+        {"+-5", "", "1 ", "RadioBtnType1", " 1", {"EditPttId", "EditFixInterval", "EditSeed"}},
+        {" 500", "", "1e2", "RadioBtnType1", "0x1F", {"EditPttId", "EditFixInterval", "EditSeed"}},
+        {"500 ", "", "30", "RadioBtnNone", "", {"EditPttId"}},
+        {"+32768", "0012ab", "30", "RadioBtnNone", "", {"EditHex"}},
+        {"032768", "+012AB3", "30", "RadioBtnNone", "", {"EditHex"}},
+        {"40000", " 012AB3", "30", "RadioBtnNone", "", {"EditHex"}},
+        {"40000", "0x12AB3", "30", "RadioBtnNone", "", {"EditHex"}},
+        {"40000", "FFFFFFF", "30", "RadioBtnNone", "", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.id) + " " + c.hex + " " + c.interval + " " + c.encryption + " " + c.seed);
@@ -109,6 +122,33 @@ TEST_F(AddEditPttDialog, ManualEntriesAreCheckedFieldByField) {
             QTest::keyClicks(marked, "1");
             EXPECT_FALSE(IsRed(dialog, c.red.front()));
         }
+    }
+}
+
+TEST_F(AddEditPttDialog, APastedLineBreakAfterANumberIsPassedOver) {
+    const struct {
+        const char* id;
+        const char* interval;
+        bool accepted;
+    } cases[] = {
+        {"500\n", "30\n", true},
+        {"-0\n", "+1\n", true},
+        {"500\n\n", "30", false},
+        {"5\n00", "30", false},
+        {"\n500", "30", false},
+        {"500", "\n", false},
+        {"500", "30\r", false},
+        {"500", "30 \n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + "|" + c.interval);
+        PttEntryDialog dialog(settings_);
+        dialog.show();
+        Click(dialog, "RadioBtnManual");
+        Child<QLineEdit>(dialog, "EditPttId")->setText(QString::fromLatin1(c.id));
+        Child<QLineEdit>(dialog, "EditFixInterval")->setText(QString::fromLatin1(c.interval));
+        Click(dialog, "BtnOK");
+        EXPECT_EQ(dialog.Accepted(), c.accepted);
     }
 }
 
@@ -193,6 +233,21 @@ TEST_F(AddEditPttDialog, AFolderListsItsParameterFilesSorted) {
     PttEntryDialog again(settings_);
     again.SelectFolder(QPath("ppf"));
     EXPECT_EQ(Column(*Child<QTreeWidget>(again, "ListViewPPF"), 1), (std::vector<std::string>{"40000", "123", "9"}));
+}
+
+TEST_F(AddEditPttDialog, ParameterFileIdsSortByTheirLeadingDigitsInALong) {
+    // a and b tie when held at 32 bits; a long keeps them apart.
+    const char* const files[][2] = {
+        {"ppf/a.ppf", "4294967297"}, {"ppf/b.ppf", "2147483648"}, {"ppf/c.ppf", " 12"},
+        {"ppf/d.ppf", "-5x"},        {"ppf/e.ppf", "abc"},        {"ppf/f.ppf", "+3"},
+    };
+    for (const auto& f : files) WritePpf(f[0], f[1]);
+    PttEntryDialog dialog(settings_);
+    dialog.show();
+    dialog.SelectFolder(QPath("ppf"));
+    auto& list = *Child<QTreeWidget>(dialog, "ListViewPPF");
+    ClickHeader(list, 1);
+    EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"-5x", "abc", "+3", " 12", "2147483648", "4294967297"}));
 }
 
 }  // namespace

@@ -146,6 +146,31 @@ TEST_F(PttPropertiesDialogTest, FilesWithAListedPathOrPttIdAreRefused) {
     EXPECT_EQ(Column(List(*dialog_), 1), (std::vector<std::string>{"500", "600", "40000", "41000"}));
 }
 
+TEST_F(PttPropertiesDialogTest, AFileIdTextIsReadAsStrtolThenKept32Bits) {
+    const struct {
+        const char* idText;
+        std::int32_t pttId;
+    } cases[] = {
+        {"+7", 7},
+        {" 12x", 12},
+        {"-5", -5},
+        {"abc", 0},
+        {"2147483648", INT32_MIN},
+        {"4294967297", 1},
+        {"99999999999", 1215752191},
+        {"-2147483649", INT32_MAX},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.idText);
+        const std::string folder = "odd" + std::to_string(n++);
+        WritePpf(folder + "/x.ppf", c.idText);
+        AddAllFilesOf(folder);
+        EXPECT_TRUE(user_.warnings.empty());
+        EXPECT_EQ(dialog_->WorkingList().back().pttId, c.pttId);
+    }
+}
+
 TEST_F(PttPropertiesDialogTest, AddingAListedManualIdAsksBeforeOverwriting) {
     user_.onShow = [](QDialog& shown) { EnterManual(shown, "500", "45"); };
     user_.yesNo = {false};

@@ -13,17 +13,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
-#include <optional>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include "core/registry/parameter_image.h"
 #include "core/registry/settings_store.h"
+#include "core/text/integer_text.h"
 #include "gui/dialogs/dialog_widgets.h"
 #include "gui/dialogs/field_colour.h"
 #include "gui/dialogs/settings_write_check.h"
@@ -39,26 +40,22 @@ constexpr std::size_t kCtnLength = 10;
 // IDs from here on reach the KORU receivers as a short number, resolved through the hex ID.
 constexpr long long kFirstLongId = 32768;
 
-// An optional sign and decimal digits, nothing else.
-std::optional<long long> WholeNumber(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-9]{1,18}$"));
-    if (!pattern.match(text).hasMatch()) return std::nullopt;
-    return text.toLongLong();
+// A field's text as its number is read; one final line break is passed over, so a pasted "30\n"
+// counts as 30, as it always has.
+std::string FieldText(const QLineEdit& edit) {
+    std::string text = edit.text().toStdString();
+    if (text.ends_with('\n')) text.pop_back();
+    return text;
 }
 
-bool InRange(const std::optional<long long>& value, long long low, long long high) {
-    return value && *value >= low && *value <= high;
+bool IsSevenHexDigits(const std::string& text) {
+    return text.size() == 7 && WholeHex<std::uint32_t>(text).has_value();
 }
 
-bool IsSevenHexDigits(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9A-Fa-f]{7}$"));
-    return pattern.match(text).hasMatch();
-}
-
-// The ID text of a parameter file as a number: its leading digits, as the registry reads it.
-long LeadingInteger(const QString& text) {
+// The ID text of a parameter file as a number: its leading digits, as strtol reads them.
+long PpfIdNumber(const QString& text) {
     const QByteArray bytes = text.toLatin1();
-    return std::strtol(bytes.constData(), nullptr, 10);
+    return LeadingInteger<long>(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 bool HasPpfExtension(const std::string& name) {
@@ -338,8 +335,8 @@ void PttEntryDialog::ListViewPPFColumnClick(int column) {
 void PttEntryDialog::SortFileList() {
     sort_.Sort(*ListViewPPF, [](const QTreeWidgetItem& a, const QTreeWidgetItem& b, int column) {
         if (column == kColumnPttId) {
-            const long x = LeadingInteger(a.text(kColumnPttId));
-            const long y = LeadingInteger(b.text(kColumnPttId));
+            const long x = PpfIdNumber(a.text(kColumnPttId));
+            const long y = PpfIdNumber(b.text(kColumnPttId));
             return x < y ? -1 : x > y ? 1 : 0;
         }
         const int text = column == kColumnCtn ? kColumnCtn : kColumnFilename;
@@ -353,13 +350,14 @@ bool PttEntryDialog::ValidateManualFields() {
         SetFieldColour(field, FieldColour::Red);
         valid = false;
     };
-    const auto pttId = WholeNumber(EditPttId->text());
-    if (!InRange(pttId, 0, 999999)) fail(EditPttId);
-    if (pttId && *pttId >= kFirstLongId && !EditHex->text().isEmpty() && !IsSevenHexDigits(EditHex->text())) {
+    const std::string idText = FieldText(*EditPttId);
+    const auto pttId = WholeInteger<long long>(idText);
+    if (!WholeIntegerInRange<long long>(idText, 0, 999999)) fail(EditPttId);
+    if (pttId && *pttId >= kFirstLongId && !EditHex->text().isEmpty() && !IsSevenHexDigits(FieldText(*EditHex))) {
         fail(EditHex);
     }
-    if (!InRange(WholeNumber(EditFixInterval->text()), 1, 255)) fail(EditFixInterval);
-    if (EditSeed->isEnabled() && !InRange(WholeNumber(EditSeed->text()), 1, 65535)) fail(EditSeed);
+    if (!WholeIntegerInRange<long long>(FieldText(*EditFixInterval), 1, 255)) fail(EditFixInterval);
+    if (EditSeed->isEnabled() && !WholeIntegerInRange<long long>(FieldText(*EditSeed), 1, 65535)) fail(EditSeed);
     return valid;
 }
 

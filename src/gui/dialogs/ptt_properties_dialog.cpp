@@ -6,12 +6,12 @@
 #include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cstdlib>
 #include <string>
 
 #include "core/formats/field_parsers.h"
 #include "core/registry/ptt_registry.h"
 #include "core/registry/settings_store.h"
+#include "core/text/integer_text.h"
 #include "gui/dialogs/dialog_widgets.h"
 #include "gui/dialogs/settings_write_check.h"
 #include "gui/dialogs/ptt_entry_dialog.h"
@@ -243,7 +243,7 @@ void PttPropertiesDialog::AddParameterFiles(const PttEntryDialog& dialog) {
         if (refused) continue;
         PttListEntry entry;
         entry.source = source;
-        entry.pttId = static_cast<std::int32_t>(std::strtol(idText.c_str(), nullptr, 10));
+        entry.pttId = static_cast<std::int32_t>(LeadingInteger<long>(idText));
         entries_.push_back(entry);
     }
 }

@@ -14,39 +14,14 @@
 #include "msgenc/format_writer.h"
 #include "msgenc/message_encoder.h"
 #include "support/run_fixture.h"
+#include "support/sample_messages.h"
 #include "support/temp_dir.h"
 
 namespace tessel::test {
 
-inline constexpr std::uint32_t kFaultTx = 1246863538;  // 2009-07-06 06:58:58
+inline constexpr std::uint32_t kFaultTx = kSampleTx;
 
 inline const char* const kPtt12345 = "[PTTProperties]\nPTT12345=USER,Yes,12345,0000000,30,minutes,0,0\n";
-
-// A four-fix message; for a PTT below 32768 with the leading byte that processing drops.
-inline std::vector<std::uint8_t> FourFixMessage(std::uint32_t pttId, std::uint8_t minute = 40) {
-    msgenc::FixMessage m;
-    m.format = 3;
-    m.length = 23;
-    m.longitude = -1118113;
-    m.latitude = 333842;
-    m.dayOfYear = 187;
-    m.hour = 6;
-    m.minute = minute;
-    m.laterFixes = {{100, -50, 5, false}, {0, 0, 0, true}, {-200, 200, 12, false}};
-    auto bytes = msgenc::EncodeFixMessage(m);
-    if (pttId < 32768) bytes.insert(bytes.begin(), 0x5A);
-    return bytes;
-}
-
-// An Argos DS listing: `count` four-fix transmissions of `pttId`, a minute apart from `tx`.
-inline std::vector<std::string> DsListing(std::uint32_t pttId, int count, std::uint32_t tx = kFaultTx) {
-    std::vector<std::string> lines{msgenc::DsHeaderLine(pttId)};
-    for (int i = 0; i < count; ++i, tx += 60) {
-        for (auto& line : msgenc::DsTransmissionLines(tx, FourFixMessage(pttId), false))
-            lines.push_back(std::move(line));
-    }
-    return lines;
-}
 
 inline std::string Joined(const std::vector<std::string>& lines, const char* end = "\r\n") {
     std::string text;

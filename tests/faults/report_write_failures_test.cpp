@@ -38,17 +38,6 @@ TEST(ReportWriteFailures, AFailedWriteIsSaidAndNoLineIsCountedThatIsNotInTheFile
     EXPECT_LE(fs::file_size(dir / "12345.csv"), 1500u);
 }
 
-std::vector<std::uint8_t> TwoFixMessage() {
-    msgenc::FixMessage m;
-    m.format = 1;
-    m.length = 15;
-    m.dayOfYear = 187;
-    m.hour = 6;
-    m.minute = 31;
-    m.laterFixes = {msgenc::LaterFix{-5, 5, 2, false}};
-    return msgenc::EncodeFixMessage(m);
-}
-
 constexpr const char* kPtt123456 = "[PTTProperties]\nPTT123456=USER,Yes,123456,0000000,30,minutes,0,0\n";
 
 // A receiver's message whose lines cannot be written, then the receiver is unplugged.

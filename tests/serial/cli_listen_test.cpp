@@ -18,6 +18,7 @@
 #include "support/file_snapshot.h"
 #include "support/unprivileged.h"
 #include "support/pty_pair.h"
+#include "support/sample_messages.h"
 #include "support/temp_dir.h"
 
 namespace tessel::test {
@@ -100,14 +101,7 @@ TEST(CliListen, AnOverlongLineIsDroppedWithOneSummaryLine) {
                          pty.SlavePath(), "--rows"});
     ASSERT_TRUE(child.WaitForOutput("COM Port opened.\n"));
 
-    msgenc::FixMessage m;
-    m.format = 1;
-    m.length = 15;
-    m.dayOfYear = 187;
-    m.hour = 6;
-    m.minute = 31;
-    m.laterFixes = {msgenc::LaterFix{-5, 5, 2, false}};
-    const std::string line = msgenc::Koru400Line(1246863538, 123456, msgenc::EncodeFixMessage(m));
+    const std::string line = msgenc::Koru400Line(kSampleTx, 123456, TwoFixMessage());
     bool sent = false;
     std::thread receiver([&] { sent = pty.Send(std::string(1 << 20, '7') + "\r\n" + line + "\r\n"); });
     receiver.join();

@@ -1,38 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "msgenc/format_writer.h"
 #include "msgenc/message_encoder.h"
 #include "support/pty_pair.h"
 #include "support/run_fixture.h"
+#include "support/sample_messages.h"
+#include "support/tessel_process.h"
 
 namespace tessel::test {
 namespace {
-
-struct CliResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
-
-CliResult RunCli(const std::string& args, const std::filesystem::path& errFile) {
-    CliResult result;
-    const std::string command = std::string(TESSEL_CLI_PATH) + " " + args + " 2>" + Quote(errFile.string());
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
-    const int raw = ::pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.err = ReadFile(errFile);
-    return result;
-}
 
 std::string Lines(const std::vector<std::string>& lines) {
     std::string text;
@@ -69,9 +51,8 @@ TEST(CliConvert, GivesTheEngineRunsReportsAndSummary) {
     cli.WriteSettings(kPtt);
     cli.WriteInput("x.ds", ExampleInput());
     const std::string settingsBefore = ReadFile(cli.SettingsPath());
-    const auto r = RunCli("convert --settings " + Quote(cli.SettingsPath().string()) + " --coordinates signed " +
-                              Quote(cli.InputDir().string()),
-                          cli.Root() / "err.txt");
+    const auto r = RunTessel({"convert", "--settings", cli.SettingsPath().string(), "--coordinates", "signed",
+                              cli.InputDir().string()});
     EXPECT_EQ(r.status, 0) << r.err;
     std::vector<std::string> summary = engine.view.summary;
     for (auto& line : summary) {
@@ -92,26 +73,25 @@ TEST(CliConvert, ExitStatus) {
     struct Case {
         const char* legend;
         std::string settings;
-        std::string args;
+        std::vector<std::string> args;
         int status;
         std::string errContains;
     };
-    const std::string in = Quote(run.InputDir().string());
     const Case cases[] = {
-        {"no report folder", "[DataSource]\nDevice=FOLDER\nFolder=/tmp\n", "", 2, "Waiting for Report Destination"},
-        {"nothing at all", "", "", 2, "Waiting for Data Source and Report Destination"},
-        {"unknown option", "", "--bogus", 2, ""},
+        {"no report folder", "[DataSource]\nDevice=FOLDER\nFolder=/tmp\n", {}, 2, "Waiting for Report Destination"},
+        {"nothing at all", "", {}, 2, "Waiting for Data Source and Report Destination"},
+        {"unknown option", "", {"--bogus"}, 2, ""},
         {"report folder missing: the write fails", kPtt,
-         "--report-dir " + Quote((run.Root() / "none").string()) + " " + in, 1, ""},
-        {"files given one by one", kPtt, "--report-dir " + Quote(run.ReportDir().string()) + " --tsv " +
-                                              Quote((run.InputDir() / "x.ds").string()),
-         0, ""},
+         {"--report-dir", (run.Root() / "none").string(), run.InputDir().string()}, 1, ""},
+        {"files given one by one", kPtt,
+         {"--report-dir", run.ReportDir().string(), "--tsv", (run.InputDir() / "x.ds").string()}, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.legend);
         WriteFile(run.SettingsPath(), c.settings);
-        const auto r = RunCli("convert --settings " + Quote(run.SettingsPath().string()) + " " + c.args,
-                              run.Root() / "err.txt");
+        std::vector<std::string> args{"convert", "--settings", run.SettingsPath().string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = RunTessel(args);
         EXPECT_EQ(r.status, c.status) << r.out << r.err;
         EXPECT_NE(r.err.find(c.errContains), std::string::npos) << r.err;
     }
@@ -120,13 +100,12 @@ TEST(CliConvert, ExitStatus) {
 }
 
 TEST(Cli, VersionHelpAndPorts) {
-    TempDir dir;
-    EXPECT_EQ(RunCli("--version", dir / "e").out.rfind("Tessel 1.", 0), 0u);
-    const auto help = RunCli("--help", dir / "e");
+    EXPECT_EQ(RunTessel({"--version"}).out.rfind("Tessel 1.", 0), 0u);
+    const auto help = RunTessel({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("convert"), std::string::npos);
     EXPECT_NE(help.out.find("listen"), std::string::npos);
-    EXPECT_EQ(RunCli("ports", dir / "e").status, 0);
+    EXPECT_EQ(RunTessel({"ports"}).status, 0);
 }
 
 }  // namespace
@@ -140,33 +119,20 @@ TEST(CliListen, ConvertsReceiverLinesUntilInterrupted) {
     run.WriteSettings("[PTTProperties]\nPTT123456=USER,Yes,123456,0000000,30,minutes,0,0\n");
     PtyPair pty;
     ASSERT_TRUE(pty.Valid());
-    const std::string command = std::string(TESSEL_CLI_PATH) + " listen --settings " +
-                                Quote(run.SettingsPath().string()) + " --device koru400 --port " +
-                                Quote(pty.SlavePath()) + " --rows > " + Quote((run.Root() / "out.txt").string()) +
-                                " 2>&1 & echo $!";
-    FILE* shell = ::popen(command.c_str(), "r");
-    ASSERT_NE(shell, nullptr);
-    int pid = 0;
-    ASSERT_EQ(std::fscanf(shell, "%d", &pid), 1);
-    ::pclose(shell);
-
-    msgenc::FixMessage m;
-    m.format = 1;
-    m.length = 15;
-    m.dayOfYear = 187;
-    m.hour = 6;
-    m.minute = 31;
-    m.laterFixes = {msgenc::LaterFix{-5, 5, 2, false}};
-    // Wait for the port to be opened before the receiver talks.
-    for (int i = 0; i < 200 && ReadFile(run.Root() / "out.txt").find("COM Port opened.") == std::string::npos; ++i) {
-        ::usleep(20000);
+    TesselProcess tessel({"listen", "--settings", run.SettingsPath().string(), "--device", "koru400", "--port",
+                          pty.SlavePath(), "--rows"});
+    ASSERT_TRUE(tessel.WaitForOutput("COM Port opened."));  // before the receiver talks
+    ASSERT_TRUE(pty.Send(msgenc::Koru400Line(kSampleTx, 123456, TwoFixMessage()) + "\r\n"));
+    ASSERT_TRUE(tessel.WaitForOutput("0.0005W,0.0005N\n"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::ranges::count(run.Report("123456.csv"), '\n') < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_TRUE(pty.Send(msgenc::Koru400Line(1246863538, 123456, msgenc::EncodeFixMessage(m)) + "\r\n"));
-    for (int i = 0; i < 200 && run.Report("123456.csv").find('\n') == std::string::npos; ++i) ::usleep(20000);
-    ::kill(pid, SIGINT);
-    for (int i = 0; i < 200 && ::kill(pid, 0) == 0; ++i) ::usleep(20000);
-    EXPECT_NE(::kill(pid, 0), 0);  // it ended on Ctrl-C
-    EXPECT_EQ(ReadFile(run.Root() / "out.txt"),
+    ASSERT_EQ(std::ranges::count(run.Report("123456.csv"), '\n'), 2);
+    tessel.Signal(SIGINT);
+    EXPECT_EQ(tessel.Wait(), 0);  // it ended on Ctrl-C
+    EXPECT_EQ(tessel.Err(), "");
+    EXPECT_EQ(tessel.Out(),
               "COM Port opened.\n"
               "2009.07.06,06:58:58,123456,1,Good,2009.07.06,06:31,0.0000,0.0000\n"
               ",,,2,Good,2009.07.06,06:02,0.0005W,0.0005N\n"

@@ -7,6 +7,7 @@
 #include "msgenc/format_writer.h"
 #include "msgenc/message_encoder.h"
 #include "support/run_fixture.h"
+#include "support/sample_messages.h"
 
 namespace tessel::test {
 namespace {
@@ -16,22 +17,7 @@ using msgenc::LaterFix;
 
 constexpr std::uint32_t kTx = 1246863538;  // 2009-07-06 06:58:58
 
-// PTT 12345, declared by hand with a 30-minute interval: four fixes, the third not obtained.
-std::vector<std::uint8_t> FourFixMessage() {
-    FixMessage m;
-    m.format = 3;
-    m.length = 23;
-    m.longitude = -1118113;
-    m.latitude = 333842;
-    m.dayOfYear = 187;
-    m.hour = 6;
-    m.minute = 40;
-    m.laterFixes = {LaterFix{100, -50, 5, false}, LaterFix{0, 0, 0, true}, LaterFix{-200, 200, 12, false}};
-    auto bytes = msgenc::EncodeFixMessage(m);
-    bytes.insert(bytes.begin(), 0x5A);  // IDs below 32768 carry one byte more, which is dropped
-    return bytes;
-}
-
+// PTT 12345 (FourFixMessage), declared by hand with a 30-minute interval.
 const char* const kFourFixReport =
     "2009.07.06,06:58:58,12345,1,Good,2009.07.06,06:40,111.8113W,33.3842N\r\n"
     "2009.07.06,06:58:58,12345,2,Good,2009.07.06,06:05,111.8013W,33.3792N\r\n"
@@ -110,31 +96,37 @@ TEST(FileRun, ReportVariants) {
     }
 }
 
+// In the command line's way of serving the files and in the window's (a request that has to wait goes
+// to the worker's thread).
 TEST(FileRun, LockedMissingAndUnknownFiles) {
-    RunFixture run;
-    run.WriteSettings(kManualPtt);
-    run.WriteInput("1.ds", DsFile(12345, {FourFixMessage()}));
-    run.WriteInput("2.ds", DsFile(12345, {FourFixMessage()}));
-    run.WriteInput("3.txt", {"Dear diary,", "nothing here is a transmission."});
-    const int holder = ::open((run.InputDir() / "2.ds").c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-    run.Run();
-    ::close(holder);
-    const auto in = run.InputDir().string();
-    EXPECT_EQ(run.view.summary, (std::vector<std::string>{
-                                    "Starting conversion...",
-                                    "Processing  " + in + "/1.ds",
-                                    "Argos DS protocol, A1 format detected.",
-                                    "Processing  " + in + "/2.ds",
-                                    "Error: Input File in use by another program.",
-                                    "Processing  " + in + "/3.txt",
-                                    "No valid protocol detected.",
-                                    "Conversion complete.",
-                                    "1 Transmissions examined.",
-                                    "1 Transmissions processed.",
-                                    "4 Fixes converted.",
-                                    "4 Fixes written to 12345.csv",
-                                }));
+    for (const auto mode : {FileWorker::Mode::CallerThread, FileWorker::Mode::CallerThreadUnlessWaiting}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        RunFixture run;
+        run.fileIo = mode;
+        run.WriteSettings(kManualPtt);
+        run.WriteInput("1.ds", DsFile(12345, {FourFixMessage()}));
+        run.WriteInput("2.ds", DsFile(12345, {FourFixMessage()}));
+        run.WriteInput("3.txt", {"Dear diary,", "nothing here is a transmission."});
+        const int holder = ::open((run.InputDir() / "2.ds").c_str(), O_RDONLY);
+        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        run.Run();
+        ::close(holder);
+        const auto in = run.InputDir().string();
+        EXPECT_EQ(run.view.summary, (std::vector<std::string>{
+                                        "Starting conversion...",
+                                        "Processing  " + in + "/1.ds",
+                                        "Argos DS protocol, A1 format detected.",
+                                        "Processing  " + in + "/2.ds",
+                                        "Error: Input File in use by another program.",
+                                        "Processing  " + in + "/3.txt",
+                                        "No valid protocol detected.",
+                                        "Conversion complete.",
+                                        "1 Transmissions examined.",
+                                        "1 Transmissions processed.",
+                                        "4 Fixes converted.",
+                                        "4 Fixes written to 12345.csv",
+                                    }));
+    }
 }
 
 TEST(FileRun, EmptyFolderCompletesAtOnce) {

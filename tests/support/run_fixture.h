@@ -71,6 +71,9 @@ public:
     std::string Report(const std::string& name) const;
 
     RecordingView view;
+    // Where the engine serves the file requests: as the command line does, unless a test takes
+    // the window's way (CallerThreadUnlessWaiting).
+    FileWorker::Mode fileIo = FileWorker::Mode::CallerThread;
 
 private:
     TempDir dir_;

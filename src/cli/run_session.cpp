@@ -38,7 +38,7 @@ int RunSession(SettingsStore& settings, std::vector<std::string> files, bool pri
     controller.Start();
 
     QueueEventLoop::Handlers handlers;
-    handlers.notify = [&](const Notification& n) { controller.HandleNotification(n); };
+    handlers.notify = [&](const RunEvent& e) { controller.HandleEvent(e); };
     handlers.timer = [&] { controller.OnSilenceTimeout(); };
     handlers.idle = [&] {
         if (signals.Take() > 0 && controller.IsRunActive()) controller.Stop();

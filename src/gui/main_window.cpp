@@ -101,7 +101,7 @@ MainWindow::MainWindow(SettingsStore& settings, int dotsPerInch, QWidget* parent
     tableFlushTimer_.setInterval(kTableFlushMs);
     connect(&tableFlushTimer_, &QTimer::timeout, this, &MainWindow::FlushTable);
 
-    loop_.SetHandlers({[this](const Notification& n) { controller_->HandleNotification(n); },
+    loop_.SetHandlers({[this](const RunEvent& e) { controller_->HandleEvent(e); },
                        [this] { controller_->OnSilenceTimeout(); }});
     // File requests are served on this thread: each costs microseconds on a local disk, while a
     // hand-over to a sleeping worker and back costs more than the work (the window still paints

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "gui/notification_event.h"
+#include "gui/posted_run_event.h"
 
 namespace tessel::gui {
 
@@ -13,9 +13,9 @@ QtEventLoop::QtEventLoop(QObject* parent) : QObject(parent), silenceTimer_(this)
     });
 }
 
-void QtEventLoop::Post(const Notification& notification) {
+void QtEventLoop::Post(const RunEvent& event) {
     // postEvent is thread-safe and takes the event; it is deleted once handled, or with this object.
-    QCoreApplication::postEvent(this, new NotificationEvent(notification));
+    QCoreApplication::postEvent(this, new PostedRunEvent(event));
 }
 
 void QtEventLoop::StartTimer(std::chrono::milliseconds delay) {
@@ -27,8 +27,8 @@ void QtEventLoop::StopTimer() {
 }
 
 bool QtEventLoop::event(QEvent* event) {
-    if (event->type() != NotificationEvent::EventType()) return QObject::event(event);
-    if (handlers_.notify) handlers_.notify(static_cast<NotificationEvent*>(event)->Value());
+    if (event->type() != PostedRunEvent::EventType()) return QObject::event(event);
+    if (handlers_.notify) handlers_.notify(static_cast<PostedRunEvent*>(event)->Value());
     return true;
 }
 

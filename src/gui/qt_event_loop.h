@@ -1,5 +1,5 @@
 #pragma once
-// The run engine's event loop on Qt: notifications of the worker threads become posted events,
+// The run engine's event loop on Qt: events of the worker threads become posted Qt events,
 // handled one per event so the window keeps painting between them, and the receiver silence
 // timer is a single-shot QTimer.
 
@@ -16,16 +16,16 @@ class QtEventLoop final : public QObject, public EventLoop {
 
 public:
     struct Handlers {
-        std::function<void(const Notification&)> notify;
+        std::function<void(const RunEvent&)> notify;
         std::function<void()> timer;
     };
 
     explicit QtEventLoop(QObject* parent = nullptr);
 
-    // Owner thread, before the first notification.
+    // Owner thread, before the first event.
     void SetHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
 
-    void Post(const Notification& notification) override;
+    void Post(const RunEvent& event) override;
     void StartTimer(std::chrono::milliseconds delay) override;
     void StopTimer() override;
 

@@ -107,7 +107,7 @@ inline RecordingView EngineRun(const std::filesystem::path& settingsPath) {
     controller.RefreshPanels();
     controller.Start();
     QueueEventLoop::Handlers handlers;
-    handlers.notify = [&](const Notification& n) { controller.HandleNotification(n); };
+    handlers.notify = [&](const RunEvent& event) { controller.HandleEvent(event); };
     handlers.timer = [&] { controller.OnSilenceTimeout(); };
     loop.Run(handlers, [&] { return !controller.IsRunActive(); });
     return view;

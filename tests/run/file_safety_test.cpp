@@ -7,7 +7,7 @@
 
 #include "core/run/file_status.h"
 #include "core/run/run_files.h"
-#include "support/notification_inbox.h"
+#include "support/event_inbox.h"
 #include "support/temp_dir.h"
 
 namespace tessel::test {
@@ -17,11 +17,11 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 std::unique_ptr<ReportFile> OpenReport(const fs::path& path, FileWorker& worker, Inbox& inbox) {
-    return std::make_unique<ReportFile>(path.string(), worker, inbox, 1);
+    return std::make_unique<ReportFile>(path.string(), worker, inbox);
 }
 
 std::unique_ptr<InputFile> OpenInput(const fs::path& path, FileWorker& worker, Inbox& inbox) {
-    return std::make_unique<InputFile>(path.string(), worker, inbox, 0);
+    return std::make_unique<InputFile>(path.string(), worker, inbox);
 }
 
 std::uint16_t WriteStatus(const fs::path& path) {
@@ -30,7 +30,7 @@ std::uint16_t WriteStatus(const fs::path& path) {
     auto report = OpenReport(path, worker, inbox);
     const std::vector<std::string> lines{"2009.07.06,06:58:58,12345,1,Good"};
     EXPECT_TRUE(report->WriteLines(lines));
-    return Status(inbox.Next());
+    return inbox.Next().status;
 }
 
 // The lines read from a file until it ends, asking as the run does; the status that ended it.
@@ -38,9 +38,9 @@ std::vector<std::string> ReadOn(InputFile& file, Inbox& inbox, MoveMethod first,
     std::vector<std::string> lines;
     EXPECT_TRUE(file.RequestLine(first));
     while (lines.size() < most) {
-        const Notification n = inbox.Next();
-        if (Status(n) != kStatusSuccess) {
-            *end = Status(n);
+        const FileEvent n = inbox.Next();
+        if (n.status != kStatusSuccess) {
+            *end = n.status;
             return lines;
         }
         lines.push_back(file.TakeLine());
@@ -123,9 +123,9 @@ TEST(FileSafety, AppendingStartsOnANewLine) {
         auto report = OpenReport(dir / "12345.csv", worker, inbox);
         const std::vector<std::string> lines{"new"};
         ASSERT_TRUE(report->WriteLines(lines));
-        const Notification n = inbox.Next();
-        EXPECT_EQ(Status(n), kStatusSuccess);
-        EXPECT_EQ(n.wParam, 5u);  // the bytes of the request, not the line end put before them
+        const FileEvent n = inbox.Next();
+        EXPECT_EQ(n.status, kStatusSuccess);
+        EXPECT_EQ(n.count, 5u);  // the bytes of the request, not the line end put before them
         report.reset();
         EXPECT_EQ(ReadFile(dir / "12345.csv"), c.after);
     }
@@ -161,7 +161,7 @@ TEST(FileSafety, AWaitForAPipeEndsWhenTheRunIsStopped) {
         ASSERT_TRUE(file->RequestLine(MoveMethod::Begin));
         EXPECT_FALSE(inbox.NextWithin(200ms).has_value());
         worker.Interrupt();
-        EXPECT_EQ(Status(inbox.Next()), kStatusInterrupted);
+        EXPECT_EQ(inbox.Next().status, kStatusInterrupted);
     }
     ::close(fds[0]);
     ::close(fds[1]);
@@ -182,7 +182,7 @@ TEST(FileSafety, AWriteWaitingForALockLeavesTheCallersThread) {
     ASSERT_TRUE(report->WriteLines(lines));
     EXPECT_FALSE(inbox.NextWithin(100ms).has_value());
     ::close(holder);  // the other program lets go
-    EXPECT_EQ(Status(inbox.Next()), kStatusSuccess);
+    EXPECT_EQ(inbox.Next().status, kStatusSuccess);
     report.reset();
     EXPECT_EQ(ReadFile(dir / "12345.csv"), "a\r\nb\r\n");
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/serial/serial_codes.h"
 #include "msgenc/format_writer.h"
 #include "msgenc/message_encoder.h"
 #include "support/live_run_fixture.h"
@@ -127,9 +128,9 @@ TEST(LiveRun, StopWhileLinesArrive) {
     });
     ASSERT_TRUE(live.ServeUntil([&] { return live.controller.Counters().examined >= 5; }));
     live.controller.Stop();
-    // Notifications posted before Stop still arrive; they find no port and change nothing.
+    // Events posted before Stop still arrive; they find no port and change nothing.
     const auto examined = live.controller.Counters().examined;
-    live.loop.Post({kSerialNotifyMessage, 0, 0});
+    live.loop.Post(SerialEvent{kSerialLineBuffered, 0});
     live.ServeUntil([] { return true; });
     sending = false;
     receiver.join();

@@ -11,20 +11,18 @@
 
 #include "core/run/file_status.h"
 #include "core/run/run_files.h"
-#include "support/notification_inbox.h"
+#include "support/event_inbox.h"
 #include "support/temp_dir.h"
 
 namespace tessel {
 namespace {
 
-using test::Channel;
 using test::Inbox;
-using test::Status;
 using test::TempDir;
 using test::WriteFile;
 
 std::unique_ptr<InputFile> OpenInput(const std::filesystem::path& path, FileWorker& worker, Inbox& inbox) {
-    return std::make_unique<InputFile>(path.string(), worker, inbox, 0);
+    return std::make_unique<InputFile>(path.string(), worker, inbox);
 }
 
 // Every line of the file as delivered, then the status that ended it.
@@ -32,15 +30,14 @@ std::vector<std::string> ReadAll(InputFile& file, Inbox& inbox, std::uint16_t* e
     std::vector<std::string> lines;
     EXPECT_TRUE(file.RequestLine(MoveMethod::Begin));
     for (;;) {
-        const Notification n = inbox.Next();
-        EXPECT_EQ(n.message, kFileNotifyMessage);
-        EXPECT_EQ(Channel(n), 0);
-        if (Status(n) != kStatusSuccess) {
-            *endStatus = Status(n);
+        const FileEvent n = inbox.Next();
+        EXPECT_EQ(n.role, FileRole::Input);
+        if (n.status != kStatusSuccess) {
+            *endStatus = n.status;
             return lines;
         }
         lines.push_back(file.TakeLine());
-        EXPECT_GE(n.wParam, lines.back().size());  // the count includes what follows a NUL
+        EXPECT_GE(n.count, lines.back().size());  // the count includes what follows a NUL
         EXPECT_TRUE(file.RequestLine(MoveMethod::Current));
     }
 }
@@ -138,11 +135,11 @@ TEST(RunFiles, OpenFailures) {
         FileWorker worker;
         auto file = OpenInput(c.path, worker, inbox);
         ASSERT_TRUE(file->RequestLine(MoveMethod::Begin));
-        const Notification n = inbox.Next();
-        EXPECT_EQ(Status(n), c.status);
-        EXPECT_EQ(n.wParam, 0u);
+        const FileEvent n = inbox.Next();
+        EXPECT_EQ(n.status, c.status);
+        EXPECT_EQ(n.count, 0u);
         EXPECT_TRUE(file->RequestLine(MoveMethod::Begin));  // the next request tries again
-        EXPECT_EQ(Status(inbox.Next()), c.status);
+        EXPECT_EQ(inbox.Next().status, c.status);
     }
     ::close(holder);
 }
@@ -154,14 +151,14 @@ TEST(RunFiles, WritesAppendWholeLines) {
     Inbox inbox;
     FileWorker worker;
     {
-        ReportFile report(path.string(), worker, inbox, 1);
+        ReportFile report(path.string(), worker, inbox);
         const std::vector<std::string> lines{"a,b", "c"};
         ASSERT_TRUE(report.WriteLines(lines));
         EXPECT_FALSE(report.WriteText("refused while busy"));
-        const Notification n = inbox.Next();
-        EXPECT_EQ(Status(n), kStatusSuccess);
-        EXPECT_EQ(Channel(n), 1);
-        EXPECT_EQ(n.wParam, 8u);
+        const FileEvent n = inbox.Next();
+        EXPECT_EQ(n.status, kStatusSuccess);
+        EXPECT_EQ(n.role, FileRole::Report);
+        EXPECT_EQ(n.count, 8u);
         const std::vector<std::string> more{"d,e"};
         EXPECT_EQ(report.WriteLinesNow(more).status, kStatusSuccess);
     }

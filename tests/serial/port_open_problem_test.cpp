@@ -36,7 +36,7 @@ TEST(PortOpenProblem, EachRefusalNamesThePortAndTheReason) {
     PtyPair locked;
     ASSERT_TRUE(busy.Valid() && locked.Valid());
     RecordingPoster holderPoster;
-    SerialLink holder(holderPoster, 2);
+    SerialLink holder(holderPoster);
     test::GiveToUnprivileged(busy.SlavePath());  // only the holder's lock keeps the other user out
     ASSERT_TRUE(holder.Open(busy.SlavePath(), 9600));
     // Read and write for the group only: neither the owner (not root) nor nobody may open it.
@@ -77,7 +77,7 @@ TEST(PortOpenProblem, EachRefusalNamesThePortAndTheReason) {
         const std::string port = c.port();
         const auto result = test::RunUnprivileged([&] {
             RecordingPoster poster;
-            SerialLink link(poster, 1);
+            SerialLink link(poster);
             const bool opened = link.Open(port, 2400);
             return std::string(opened ? "opened" : "refused") + (link.IsOpen() ? " open" : " closed") + " | " +
                    link.OpenProblem() + " | " + std::to_string(poster.Posted().size());
@@ -90,7 +90,7 @@ TEST(PortOpenProblem, EachRefusalNamesThePortAndTheReason) {
 
     // No port at all, and the holder's port still works.
     RecordingPoster poster;
-    SerialLink none(poster, 1);
+    SerialLink none(poster);
     EXPECT_FALSE(none.Open("", 2400));
     EXPECT_EQ(none.OpenProblem(), "no port chosen");
     ASSERT_TRUE(holder.Arm());

@@ -22,10 +22,6 @@ using namespace std::chrono_literals;
 using test::PtyPair;
 using test::RecordingPoster;
 
-std::uint16_t Code(const Notification& n) {
-    return static_cast<std::uint16_t>(n.lParam & 0xFFFF);
-}
-
 // Sends on its own thread: a pseudo-terminal blocks the sender while the port does not read.
 class Sender {
 public:
@@ -56,12 +52,12 @@ protected:
         EXPECT_TRUE(port.Arm());
         EXPECT_TRUE(poster.WaitForCount(seen + 1, 30s));
         const auto posted = poster.Posted();
-        return posted.size() > seen ? Code(posted[seen]) : 0xFFFF;
+        return posted.size() > seen ? posted[seen].code : 0xFFFF;
     }
 
     PtyPair pty;
     RecordingPoster poster;
-    SerialLink port{poster, 1};
+    SerialLink port{poster};
 };
 
 TEST_F(ReceiveBufferBound, AnOverlongLineIsDroppedAndSaidOnce) {
@@ -73,7 +69,7 @@ TEST_F(ReceiveBufferBound, AnOverlongLineIsDroppedAndSaidOnce) {
     {
         Sender flood(pty, std::string(4 << 20, 'A'));
         ASSERT_TRUE(poster.WaitForCount(2, 30s));
-        EXPECT_EQ(Code(poster.Posted()[1]), kSerialLineError);
+        EXPECT_EQ(poster.Posted()[1].code, kSerialLineError);
         EXPECT_EQ(port.LastErrors(), kLineErrorTooLong);
         while (!flood.Done()) EXPECT_LE(port.BufferedChars(), SerialReceiver::kMaxLineLength);
         EXPECT_TRUE(flood.Ok());

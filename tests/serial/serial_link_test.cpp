@@ -20,12 +20,6 @@ using namespace std::string_literals;
 using test::PtyPair;
 using test::RecordingPoster;
 
-constexpr std::uint16_t kNotifyId = 1;
-
-std::uint32_t LParam(std::uint16_t code) {
-    return (static_cast<std::uint32_t>(kNotifyId) << 16) | code;
-}
-
 double ProcessCpuSeconds() {
     timespec now{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -42,7 +36,7 @@ protected:
 
     PtyPair pty;
     RecordingPoster poster;
-    SerialLink port{poster, kNotifyId};
+    SerialLink port{poster};
 };
 
 TEST_F(SerialLinkOnPty, OneNotificationPerArmingAndLinesEndAtCarriageReturn) {
@@ -50,16 +44,15 @@ TEST_F(SerialLinkOnPty, OneNotificationPerArmingAndLinesEndAtCarriageReturn) {
     EXPECT_FALSE(port.Arm());  // already armed
     ASSERT_TRUE(pty.Send("ABC\r\nDEF\r"));
     ASSERT_TRUE(poster.WaitForCount(1));
-    const Notification first = poster.Posted()[0];
-    EXPECT_EQ(first.message, kSerialNotifyMessage);
-    EXPECT_EQ(first.wParam, 4u);  // "ABC" and its carriage return
-    EXPECT_EQ(first.lParam, LParam(kSerialLineBuffered));
+    const SerialEvent first = poster.Posted()[0];
+    EXPECT_EQ(first.length, 4u);  // "ABC" and its carriage return
+    EXPECT_EQ(first.code, kSerialLineBuffered);
     EXPECT_EQ(port.TakeLine(), "ABC");
 
     // The line feed was dropped; DEF waits in the buffer and the next arming reports it.
     ASSERT_TRUE(port.Arm());
     ASSERT_TRUE(poster.WaitForCount(2));
-    EXPECT_EQ(poster.Posted()[1].wParam, 4u);
+    EXPECT_EQ(poster.Posted()[1].length, 4u);
     EXPECT_EQ(port.TakeLine(), "DEF");
     EXPECT_EQ(port.TakeLine(), "");
     EXPECT_EQ(poster.Posted().size(), 2u);
@@ -75,7 +68,7 @@ TEST_F(SerialLinkOnPty, TakeLineWithoutCarriageReturnLeavesThePartialLine) {
     ASSERT_TRUE(port.Arm());
     ASSERT_TRUE(pty.Send("F\r"));
     ASSERT_TRUE(poster.WaitForCount(2));
-    EXPECT_EQ(poster.Posted()[1].wParam, 4u);
+    EXPECT_EQ(poster.Posted()[1].length, 4u);
     EXPECT_EQ(port.TakeLine(), "DEF");
 }
 
@@ -86,7 +79,7 @@ TEST_F(SerialLinkOnPty, NothingIsPostedUntilArmed) {
 
     ASSERT_TRUE(port.Arm());
     ASSERT_TRUE(poster.WaitForCount(1));
-    EXPECT_EQ(poster.Posted()[0].wParam, 4u);
+    EXPECT_EQ(poster.Posted()[0].length, 4u);
     EXPECT_EQ(port.TakeLine(), "ABC");
 }
 
@@ -95,7 +88,7 @@ TEST_F(SerialLinkOnPty, BytesThatLookLikeErrorMarksArriveAsData) {
     ASSERT_TRUE(port.Arm());
     ASSERT_TRUE(pty.Send("A\377\0ZB\r"s));
     ASSERT_TRUE(poster.WaitForCount(1));
-    EXPECT_EQ(poster.Posted()[0].lParam, LParam(kSerialLineBuffered));
+    EXPECT_EQ(poster.Posted()[0].code, kSerialLineBuffered);
     EXPECT_EQ(port.TakeLine(), "A\377\0ZB"s);
     EXPECT_EQ(port.LastErrors(), 0u);
 }
@@ -113,7 +106,7 @@ TEST_F(SerialLinkOnPty, ModemLinesOnAPseudoTerminalDoNotStopReception) {
 
 TEST_F(SerialLinkOnPty, PortIsNotShared) {
     RecordingPoster otherPoster;
-    SerialLink other(otherPoster, 2);
+    SerialLink other(otherPoster);
     EXPECT_FALSE(other.Open(pty.SlavePath(), 2400));
     EXPECT_FALSE(other.IsOpen());
 
@@ -136,7 +129,7 @@ TEST_F(SerialLinkOnPty, OpenAgainReplacesTheOpenPort) {
 TEST_F(SerialLinkOnPty, ReceiverGoneIsReportedOnceAndTheThreadSleeps) {
     pty.CloseMaster();
     ASSERT_TRUE(poster.WaitForCount(1));
-    EXPECT_EQ(poster.Posted()[0].lParam, LParam(kSerialDeviceLost));
+    EXPECT_EQ(poster.Posted()[0].code, kSerialDeviceLost);
 
     const double before = ProcessCpuSeconds();
     std::this_thread::sleep_for(1s);
@@ -163,7 +156,7 @@ TEST(SerialLink, BaudRateCheck) {
         PtyPair pty;
         ASSERT_TRUE(pty.Valid());
         RecordingPoster poster;
-        SerialLink port(poster, kNotifyId);
+        SerialLink port(poster);
         EXPECT_EQ(port.Open(pty.SlavePath(), c.requested), c.opens);
         EXPECT_EQ(port.BaudRate(), c.stored);
         EXPECT_EQ(port.PortName(), pty.SlavePath());
@@ -178,7 +171,7 @@ TEST(SerialLink, BaudRateCheck) {
 
 TEST(SerialLink, MissingDeviceStaysClosed) {
     RecordingPoster poster;
-    SerialLink port(poster, kNotifyId);
+    SerialLink port(poster);
     EXPECT_FALSE(port.Open("/dev/tessel-no-such-port", 2400));
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(port.PortName(), "");

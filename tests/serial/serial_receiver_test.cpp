@@ -21,8 +21,6 @@ namespace {
 using namespace std::string_literals;
 using test::RecordingPoster;
 
-constexpr std::uint16_t kNotifyId = 1;
-
 struct Pipe {
     Pipe() {
         std::array<int, 2> fds{-1, -1};
@@ -38,10 +36,6 @@ struct Pipe {
     UniqueFd readEnd;
     UniqueFd writeEnd;
 };
-
-std::uint16_t Code(const Notification& n) {
-    return static_cast<std::uint16_t>(n.lParam & 0xFFFF);
-}
 
 struct ErrorCase {
     const char* name;
@@ -60,7 +54,7 @@ TEST(SerialReceiver, LineErrorWhileArmedIsReportedAndLosesThePartialLine) {
         SCOPED_TRACE(c.name);
         Pipe pipe;
         RecordingPoster poster;
-        SerialReceiver reader(pipe.readEnd.Get(), poster, kNotifyId);
+        SerialReceiver reader(pipe.readEnd.Get(), poster);
         ASSERT_TRUE(reader.Arm());
         ASSERT_TRUE(pipe.Send("ABC" + c.mark + "DEF\r"));
         pipe.writeEnd.Reset();
@@ -68,17 +62,16 @@ TEST(SerialReceiver, LineErrorWhileArmedIsReportedAndLosesThePartialLine) {
 
         const auto posted = poster.Posted();
         ASSERT_EQ(posted.size(), 2u);
-        EXPECT_EQ(posted[0].message, kSerialNotifyMessage);
-        EXPECT_EQ(posted[0].lParam, (1u << 16) | kSerialLineError);
-        EXPECT_EQ(posted[0].wParam, 0u);
-        EXPECT_EQ(Code(posted[1]), kSerialDeviceLost);
+        EXPECT_EQ(posted[0].code, kSerialLineError);
+        EXPECT_EQ(posted[0].length, 0u);
+        EXPECT_EQ(posted[1].code, kSerialDeviceLost);
         EXPECT_EQ(reader.LastErrors(), c.flags);
 
         // The error used up the arming; the line after it is whole.
         ASSERT_TRUE(reader.Arm());
         ASSERT_TRUE(poster.WaitForCount(3));
-        EXPECT_EQ(Code(poster.Posted()[2]), kSerialLineBuffered);
-        EXPECT_EQ(poster.Posted()[2].wParam, 4u);
+        EXPECT_EQ(poster.Posted()[2].code, kSerialLineBuffered);
+        EXPECT_EQ(poster.Posted()[2].length, 4u);
         EXPECT_EQ(reader.TakeLine(), "DEF");
     }
 }
@@ -88,17 +81,17 @@ TEST(SerialReceiver, LineErrorWhileIdleOnlyEmptiesTheBuffer) {
         SCOPED_TRACE(c.name);
         Pipe pipe;
         RecordingPoster poster;
-        SerialReceiver reader(pipe.readEnd.Get(), poster, kNotifyId);
+        SerialReceiver reader(pipe.readEnd.Get(), poster);
         ASSERT_TRUE(pipe.Send("ABC" + c.mark + "X\r"));
         pipe.writeEnd.Reset();
         ASSERT_TRUE(poster.WaitForCount(1));
         ASSERT_EQ(poster.Posted().size(), 1u);
-        EXPECT_EQ(Code(poster.Posted()[0]), kSerialDeviceLost);
+        EXPECT_EQ(poster.Posted()[0].code, kSerialDeviceLost);
         EXPECT_EQ(reader.LastErrors(), 0u);
 
         ASSERT_TRUE(reader.Arm());
         ASSERT_TRUE(poster.WaitForCount(2));
-        EXPECT_EQ(poster.Posted()[1].wParam, 2u);
+        EXPECT_EQ(poster.Posted()[1].length, 2u);
         EXPECT_EQ(reader.TakeLine(), "X");
     }
 }
@@ -108,7 +101,7 @@ TEST(SerialReceiver, LineErrorLosesOnlyThePartialLineNotTheLinesThatWait) {
         SCOPED_TRACE(c.name);
         Pipe pipe;
         RecordingPoster poster;
-        SerialReceiver reader(pipe.readEnd.Get(), poster, kNotifyId);
+        SerialReceiver reader(pipe.readEnd.Get(), poster);
         ASSERT_TRUE(pipe.Send("ONE\rTWO\rABC" + c.mark + "DEF\r"));
         pipe.writeEnd.Reset();
         ASSERT_TRUE(poster.WaitForCount(1));  // the device is gone: every byte was handled

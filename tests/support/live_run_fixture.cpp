@@ -32,7 +32,7 @@ bool LiveRunFixture::ServeUntil(const std::function<bool()>& until, std::chrono:
     const auto deadline = std::chrono::steady_clock::now() + patience;
     bool timedOut = false;
     QueueEventLoop::Handlers handlers;
-    handlers.notify = [&](const Notification& n) { controller.HandleNotification(n); };
+    handlers.notify = [&](const RunEvent& event) { controller.HandleEvent(event); };
     handlers.timer = [&] { controller.OnSilenceTimeout(); };
     loop.Run(handlers, [&] {
         timedOut = std::chrono::steady_clock::now() > deadline;

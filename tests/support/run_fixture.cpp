@@ -29,8 +29,8 @@ void RunFixture::Run(const std::function<void(RunEngine&)>& onNotify) {
     controller.RefreshPanels();
     controller.Start();
     QueueEventLoop::Handlers handlers;
-    handlers.notify = [&](const Notification& n) {
-        controller.HandleNotification(n);
+    handlers.notify = [&](const RunEvent& event) {
+        controller.HandleEvent(event);
         if (onNotify) onNotify(controller);
     };
     handlers.timer = [&] { controller.OnSilenceTimeout(); };

@@ -27,15 +27,15 @@ constexpr std::uint16_t kMustWait = 0xFFFF;
 
 }  // namespace
 
-FileChannel::FileChannel(std::string path, FileWorker& worker, NotificationPoster& poster, bool keepOpen,
-                         CreationDisposition disposition, FileAccess access, std::uint16_t channel)
+FileChannel::FileChannel(std::string path, FileWorker& worker, EventPoster& poster, bool keepOpen,
+                         CreationDisposition disposition, FileAccess access, FileRole role)
     : path_(std::move(path)),
       worker_(worker),
       poster_(poster),
       keepOpen_(keepOpen),
       disposition_(disposition),
       access_(access),
-      channel_(channel) {
+      role_(role) {
     if (access_ == FileAccess::Read) buffer_.resize(kReadChunk);
 }
 
@@ -350,7 +350,7 @@ WriteResult FileChannel::WriteBlock() {
 }
 
 void FileChannel::Post(std::uint32_t count, std::uint16_t status) {
-    poster_.Post({kFileNotifyMessage, count, (static_cast<std::uint32_t>(channel_) << 16) | status});
+    poster_.Post(FileEvent{role_, status, count});
 }
 
 void FileChannel::CloseFile() {

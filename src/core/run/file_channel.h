@@ -1,6 +1,6 @@
 #pragma once
 // One file of a run, served by its channel's FileWorker: it opens the file at the first request,
-// then reads one line or appends a block per request and posts a file notification (3025) when
+// then reads one line or appends a block per request and posts a file event when
 // the request is done. One request at a time: a request while busy is refused, and a delivered
 // line keeps the file busy until it has been taken.
 //
@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "core/run/file_worker.h"
-#include "core/run/notification.h"
+#include "core/events/event_poster.h"
 
 namespace tessel {
 
@@ -41,8 +41,8 @@ struct WriteResult {
 
 class FileChannel {
 public:
-    FileChannel(std::string path, FileWorker& worker, NotificationPoster& poster, bool keepOpen,
-                CreationDisposition disposition, FileAccess access, std::uint16_t channel);
+    FileChannel(std::string path, FileWorker& worker, EventPoster& poster, bool keepOpen,
+                CreationDisposition disposition, FileAccess access, FileRole role);
     // Waits for a request in hand to finish, then closes the file.
     ~FileChannel();
     FileChannel(const FileChannel&) = delete;
@@ -77,11 +77,11 @@ private:
 
     const std::string path_;
     FileWorker& worker_;
-    NotificationPoster& poster_;
+    EventPoster& poster_;
     const bool keepOpen_;
     const CreationDisposition disposition_;
     const FileAccess access_;
-    const std::uint16_t channel_;
+    const FileRole role_;
 
     std::mutex mutex_;
     std::condition_variable idle_;

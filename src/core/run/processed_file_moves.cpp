@@ -4,8 +4,8 @@
 
 namespace tessel {
 
-ProcessedFileMoves::ProcessedFileMoves(FileWorker::Mode mode, NotificationPoster& poster, std::uint16_t channel)
-    : poster_(poster), channel_(channel), worker_(mode) {}
+ProcessedFileMoves::ProcessedFileMoves(FileWorker::Mode mode, EventPoster& poster)
+    : poster_(poster), worker_(mode) {}
 
 void ProcessedFileMoves::StartRun(std::string folder) {
     folder_ = std::move(folder);
@@ -29,7 +29,7 @@ void ProcessedFileMoves::Move(std::string path) {
             if (result.moved) movedThisRun_.insert(result.placed);
             done_.push_back({path, std::move(result)});
         }
-        poster_.Post({kFileNotifyMessage, 0, static_cast<std::uint32_t>(channel_) << 16});
+        poster_.Post(FileEvent{FileRole::Move, 0, 0});
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The moves of one run's converted input files into the processed folder, one after the other
 // on their own worker (a copy across file systems takes a while). The end of each move is posted
-// as a file notification on the given channel; the owner then takes the results.
+// as a file event of the move role; the owner then takes the results.
 
 #include <cstdint>
 #include <mutex>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/run/file_worker.h"
-#include "core/run/notification.h"
+#include "core/events/event_poster.h"
 #include "core/run/processed_file_mover.h"
 
 namespace tessel {
@@ -22,7 +22,7 @@ public:
         MoveResult result;
     };
 
-    ProcessedFileMoves(FileWorker::Mode mode, NotificationPoster& poster, std::uint16_t channel);
+    ProcessedFileMoves(FileWorker::Mode mode, EventPoster& poster);
 
     // A new run into `folder`: the files of earlier runs there may be replaced again.
     void StartRun(std::string folder);
@@ -33,8 +33,7 @@ public:
     std::size_t InFlight() const { return inFlight_; }
 
 private:
-    NotificationPoster& poster_;
-    const std::uint16_t channel_;
+    EventPoster& poster_;
     std::string folder_;
     std::size_t inFlight_ = 0;
 

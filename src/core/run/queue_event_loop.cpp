@@ -2,9 +2,9 @@
 
 namespace tessel {
 
-void QueueEventLoop::Post(const Notification& notification) {
+void QueueEventLoop::Post(const RunEvent& event) {
     std::lock_guard lock(mutex_);
-    queue_.push_back(notification);
+    queue_.push_back(event);
     changed_.notify_one();
 }
 
@@ -27,7 +27,7 @@ void QueueEventLoop::Wake() {
 
 void QueueEventLoop::Run(const Handlers& handlers, const std::function<bool()>& done) {
     while (!done()) {
-        std::optional<Notification> next;
+        std::optional<RunEvent> next;
         bool timerFired = false;
         bool woken = false;
         {

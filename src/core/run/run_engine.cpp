@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <variant>
 
 #include "core/decode/transmission_processing.h"
 #include "core/registry/settings_store.h"
@@ -15,10 +16,6 @@
 namespace tessel {
 namespace {
 
-constexpr std::uint16_t kInputChannel = 0;
-constexpr std::uint16_t kReportChannel = 1;
-constexpr std::uint16_t kMoveChannel = 2;
-constexpr std::uint16_t kSerialNotifyId = 1;
 constexpr auto kReceiverSilence = std::chrono::milliseconds(2000);
 
 std::string ToLowerAscii(std::string_view s) {
@@ -46,7 +43,7 @@ RunEngine::RunEngine(SettingsStore& settings, RunView& view, EventLoop& loop, Cl
       readers_(registry_, [this] { return static_cast<std::uint32_t>(clock_()); }),
       inputWorker_(fileIo),
       reportWorker_(fileIo),
-      moves_(MoveMode(fileIo), loop, kMoveChannel) {}
+      moves_(MoveMode(fileIo), loop) {}
 
 RunEngine::~RunEngine() { ReleaseIo(); }
 
@@ -158,7 +155,7 @@ void RunEngine::DropOwnReportFiles() {
 
 void RunEngine::StartLiveRun(bool koruB) {
     readers_.SelectLive(koruB ? ReaderSet::LiveReceiver::KoruB : ReaderSet::LiveReceiver::Koru400);
-    serialLink_ = std::make_unique<SerialLink>(loop_, kSerialNotifyId);
+    serialLink_ = std::make_unique<SerialLink>(loop_);
     const std::string port = settings_.ReadString("DataSource", "ComPort", "");
     if (!serialLink_->Open(port, koruB ? 2400 : 9600)) {
         view_.ShowWarning("The specified COM port could not be opened");
@@ -182,7 +179,7 @@ bool RunEngine::OpenNextInput() {
 
     readers_.ResetForNewFile();
     const std::string& path = inputList_[nextInputIndex_];
-    inputFile_ = std::make_unique<InputFile>(path, inputWorker_, loop_, kInputChannel);
+    inputFile_ = std::make_unique<InputFile>(path, inputWorker_, loop_);
     // Said first: a request served on this thread may wait for a pipe.
     AddSummary("Processing  " + path);
     // Lines of the new file wait until the report lines of the last one are written; the drain
@@ -207,22 +204,26 @@ void RunEngine::GoToNextFile() {
     EndFileRun(Ending::Complete);
 }
 
-void RunEngine::HandleNotification(const Notification& notification) {
-    if (notification.message == kFileNotifyMessage) {
-        FileNotify(notification.wParam, notification.lParam);
-    } else if (notification.message == kSerialNotifyMessage) {
-        SerialNotify(static_cast<std::uint16_t>(notification.lParam & 0xFFFF));
+void RunEngine::HandleEvent(const RunEvent& event) {
+    std::visit([this](const auto& e) { Handle(e); }, event);
+}
+
+void RunEngine::Handle(const FileEvent& event) {
+    // An event of a file that no longer exists is stale.
+    switch (event.role) {
+        case FileRole::Input:
+            if (inputFile_) InputNotify(event.status);
+            break;
+        case FileRole::Report:
+            if (reportFile_) ReportNotify(event.status);
+            break;
+        case FileRole::Move:
+            MoveNotify();
+            break;
     }
 }
 
-void RunEngine::FileNotify(std::uint32_t, std::uint32_t lParam) {
-    const auto status = static_cast<std::uint16_t>(lParam & 0xFFFF);
-    const auto channel = static_cast<std::uint16_t>(lParam >> 16);
-    // A notification of a file that no longer exists is stale.
-    if (channel == kInputChannel && inputFile_) InputNotify(status);
-    if (channel == kReportChannel && reportFile_) ReportNotify(status);
-    if (channel == kMoveChannel) MoveNotify();
-}
+void RunEngine::Handle(const SerialEvent& event) { SerialNotify(event.code); }
 
 void RunEngine::InputProblem(std::string_view summaryLine, std::uint16_t status) {
     AddSummary(summaryLine);
@@ -409,7 +410,7 @@ void RunEngine::QueueReportRow(const ConvertedRow& row) {
 }
 
 std::unique_ptr<ReportFile> RunEngine::MakeReportFile(const std::string& path) {
-    return std::make_unique<ReportFile>(path, reportWorker_, loop_, kReportChannel);
+    return std::make_unique<ReportFile>(path, reportWorker_, loop_);
 }
 
 std::vector<std::string> RunEngine::TakeQueuedLinesOf(const std::string& path) {
@@ -472,7 +473,7 @@ void RunEngine::EndLiveRun(Outcome outcome) {
 
 void RunEngine::SerialNotify(std::uint16_t code) {
     if (!serialLink_) {
-        loop_.StopTimer();  // a notification that arrived after Stop
+        loop_.StopTimer();  // an event that arrived after Stop
         return;
     }
     switch (code) {
@@ -539,7 +540,7 @@ void RunEngine::ContinueLiveRun() {
 
 void RunEngine::OnSilenceTimeout() {
     loop_.StopTimer();
-    loop_.Post({kSerialNotifyMessage, 0, kSerialReceiverSilent});
+    loop_.Post(SerialEvent{kSerialReceiverSilent, 0});
 }
 
 void RunEngine::WriteSummary() {

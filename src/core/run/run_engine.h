@@ -47,8 +47,8 @@ public:
     void Stop();
     // True when the window may close; asks first while a run is active.
     bool CanClose();
-    // Routes the file (3025) and serial (3024) notifications; others are ignored.
-    void HandleNotification(const Notification& notification);
+    // Routes the events of the file and serial threads and of the silence timer.
+    void HandleEvent(const RunEvent& event);
     void OnSilenceTimeout();
     // Re-reads the settings into the panels, sets the buttons and the idle status text.
     void RefreshPanels();
@@ -87,7 +87,8 @@ private:
     // A file run ends once its report lines are written and its input files moved.
     enum class Ending { None, Complete, Aborted };
 
-    void FileNotify(std::uint32_t count, std::uint32_t lParam);
+    void Handle(const FileEvent& event);
+    void Handle(const SerialEvent& event);
     void InputNotify(std::uint16_t status);
     void ReportNotify(std::uint16_t status);
     void SerialNotify(std::uint16_t code);

@@ -13,9 +13,10 @@ namespace tessel {
 
 class InputFile {
 public:
-    InputFile(std::string path, FileWorker& worker, NotificationPoster& poster, std::uint16_t channel)
+    InputFile(std::string path, FileWorker& worker, EventPoster& poster)
         : path_(path),
-          channel_(std::move(path), worker, poster, true, CreationDisposition::OpenExisting, FileAccess::Read, channel) {}
+          channel_(std::move(path), worker, poster, true, CreationDisposition::OpenExisting, FileAccess::Read,
+                   FileRole::Input) {}
 
     bool RequestLine(MoveMethod move) { return channel_.RequestLine(move); }
     std::string TakeLine() { return channel_.TakeLine(); }
@@ -28,9 +29,10 @@ private:
 
 class ReportFile {
 public:
-    ReportFile(std::string path, FileWorker& worker, NotificationPoster& poster, std::uint16_t channel)
+    ReportFile(std::string path, FileWorker& worker, EventPoster& poster)
         : path_(path),
-          channel_(std::move(path), worker, poster, true, CreationDisposition::OpenAlways, FileAccess::Write, channel) {}
+          channel_(std::move(path), worker, poster, true, CreationDisposition::OpenAlways, FileAccess::Write,
+                   FileRole::Report) {}
 
     // Each line is written with a carriage return and a line feed after it, all in one request.
     bool WriteLines(std::span<const std::string> lines) { return channel_.RequestWrite(WithLineEnds(lines), MoveMethod::End); }

@@ -7,8 +7,8 @@
 
 namespace tessel {
 
-IOThread::IOThread(int port, NotificationPoster& poster, std::uint16_t notifyId)
-    : port_(port), wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), poster_(poster), notifyId_(notifyId) {}
+IOThread::IOThread(int port, EventPoster& poster)
+    : port_(port), wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), poster_(poster) {}
 
 IOThread::~IOThread() {
     Stop();
@@ -36,9 +36,9 @@ void IOThread::DrainWake() {
     [[maybe_unused]] const ssize_t got = ::read(wake_.Get(), &count, sizeof count);
 }
 
-void IOThread::Post(std::uint16_t code, std::uint32_t wParam) {
+void IOThread::Post(std::uint16_t code, std::uint32_t length) {
     notifyState_.store(kIdle);
-    poster_.Post(Notification{kSerialNotifyMessage, wParam, (static_cast<std::uint32_t>(notifyId_) << 16) | code});
+    poster_.Post(SerialEvent{code, length});
 }
 
 }  // namespace tessel

@@ -1,6 +1,6 @@
 #pragma once
 // What the port's worker threads share: the port they serve (not owned), a wake-up eventfd
-// that ends their wait, the notify state and the posting of serial notifications.
+// that ends their wait, the notify state and the posting of serial events.
 //
 // A derived thread calls Start() at the end of its constructor and Stop() at the start of its
 // destructor, so its loop never runs on a half-built or half-destroyed object.
@@ -10,7 +10,7 @@
 #include <functional>
 #include <thread>
 
-#include "core/run/notification.h"
+#include "core/events/event_poster.h"
 #include "core/posix/unique_fd.h"
 
 namespace tessel {
@@ -30,7 +30,7 @@ protected:
     static constexpr std::uint16_t kIdle = 0;
     static constexpr std::uint16_t kNotifyAtCarriageReturn = 2;
 
-    IOThread(int port, NotificationPoster& poster, std::uint16_t notifyId);
+    IOThread(int port, EventPoster& poster);
     ~IOThread();
 
     void Start(std::function<void()> loop);
@@ -39,16 +39,15 @@ protected:
     void DrainWake();
     // Ends the loop's present wait, so that it looks at its state again.
     void Wake();
-    // Posts message 3024 with lParam = notify id << 16 | code, and disarms.
-    void Post(std::uint16_t code, std::uint32_t wParam);
+    // Posts a serial event and disarms.
+    void Post(std::uint16_t code, std::uint32_t length);
 
     int port_;
     UniqueFd wake_;
     std::atomic<std::uint16_t> notifyState_{kIdle};
 
 private:
-    NotificationPoster& poster_;
-    std::uint16_t notifyId_;
+    EventPoster& poster_;
     std::atomic<bool> terminated_{false};
     std::thread thread_;
 };

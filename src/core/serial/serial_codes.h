@@ -1,12 +1,12 @@
 #pragma once
-// Codes in the low 16 bits of a serial notification's lParam, and the line-error flags that
+// Codes of the serial events, and the line-error flags that
 // LastErrors reports. The numbers are those of the Win32 status codes and CE_ flags they stand for.
 
 #include <cstdint>
 
 namespace tessel {
 
-inline constexpr std::uint16_t kSerialLineBuffered = 0;       // a complete line is buffered; wParam = length
+inline constexpr std::uint16_t kSerialLineBuffered = 0;       // a complete line is buffered; the event says how long
 inline constexpr std::uint16_t kSerialLineError = 1117;       // see LastErrors
 inline constexpr std::uint16_t kSerialReceiverSilent = 1460;  // posted by the owner's own timer
 inline constexpr std::uint16_t kSerialDeviceLost = 1167;      // the receiver went away (adapter pulled)

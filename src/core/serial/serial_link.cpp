@@ -20,7 +20,7 @@ constexpr std::uint32_t kFallbackBaudRate = 1200;
 
 }  // namespace
 
-SerialLink::SerialLink(NotificationPoster& poster, std::uint16_t notifyId) : poster_(poster), notifyId_(notifyId) {}
+SerialLink::SerialLink(EventPoster& poster) : poster_(poster) {}
 
 SerialLink::~SerialLink() {
     SetDtr(false);
@@ -53,7 +53,7 @@ bool SerialLink::Open(const std::string& portName, std::uint32_t baudRate) {
 
     configured_ = Configure(baudRate);
     if (configured_) {
-        reader_ = std::make_unique<SerialReceiver>(port_.Get(), poster_, notifyId_);
+        reader_ = std::make_unique<SerialReceiver>(port_.Get(), poster_);
         if (!reader_->Running()) {
             reader_.reset();
             configured_ = false;

@@ -1,14 +1,14 @@
 #pragma once
 // One receiver port (a tty device path such as /dev/ttyUSB0 or /dev/serial/by-id/...), opened
 // for this program alone, set to raw 8N1 without flow control, with its receive thread (nothing
-// is ever sent to a receiver). The owner's thread calls every operation; the thread only posts notifications
-// (message 3024, lParam = notify id << 16 | code; codes in serial_codes.h).
+// is ever sent to a receiver). The owner's thread calls every operation; the thread only posts serial events
+// (codes in serial_codes.h).
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "core/run/notification.h"
+#include "core/events/event_poster.h"
 #include "core/serial/serial_receiver.h"
 #include "core/posix/unique_fd.h"
 
@@ -16,7 +16,7 @@ namespace tessel {
 
 class SerialLink {
 public:
-    SerialLink(NotificationPoster& poster, std::uint16_t notifyId);
+    explicit SerialLink(EventPoster& poster);
     // Drops DTR and RTS, then closes.
     ~SerialLink();
     SerialLink(const SerialLink&) = delete;
@@ -49,14 +49,12 @@ public:
     bool IsConfigured() const { return configured_; }
     const std::string& PortName() const { return portName_; }
     std::uint32_t BaudRate() const { return baudRate_; }
-    std::uint16_t NotifyId() const { return notifyId_; }
 
 private:
     bool Configure(std::uint32_t baudRate);
     bool SetModemLine(int line, bool on);
 
-    NotificationPoster& poster_;
-    std::uint16_t notifyId_;
+    EventPoster& poster_;
     UniqueFd port_;
     std::string portName_;
     std::string openProblem_;

@@ -24,7 +24,7 @@ constexpr std::size_t kCompactAt = 64 * 1024;
 
 }  // namespace
 
-SerialReceiver::SerialReceiver(int port, NotificationPoster& poster, std::uint16_t notifyId) : IOThread(port, poster, notifyId) {
+SerialReceiver::SerialReceiver(int port, EventPoster& poster) : IOThread(port, poster) {
     LostErrors();  // counters start from what the driver has counted so far
     Start([this] { Loop(); });
 }

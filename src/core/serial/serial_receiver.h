@@ -29,7 +29,7 @@ public:
     static constexpr std::size_t kMaxLineLength = 4096;
     static constexpr std::size_t kMaxBuffered = std::size_t{1} << 20;
 
-    SerialReceiver(int port, NotificationPoster& poster, std::uint16_t notifyId);
+    SerialReceiver(int port, EventPoster& poster);
     ~SerialReceiver();
 
     // Asks for one notification (code 0) when a complete line is buffered; posts at once when

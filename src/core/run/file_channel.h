@@ -51,11 +51,11 @@ public:
     bool RequestLine(MoveMethod move);
     // `bytes` holds whole lines, each ended by a line feed.
     bool RequestWrite(std::string bytes, MoveMethod move);
-    // Writes on the caller's thread once the file is idle, without a notification.
+    // Writes on the caller's thread once the file is idle, without an event.
     WriteResult WriteNow(std::string bytes, MoveMethod move);
     // Waits until no request is in hand; the result of the last write request.
     WriteResult WaitForLastWrite();
-    // The line of the last status-0 read notification; its text ends at a NUL.
+    // The line of the last status-0 read event; its text ends at a NUL.
     std::string TakeLine();
 
 private:

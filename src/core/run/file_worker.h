@@ -4,7 +4,7 @@
 // thread per file.
 //
 // A program without a window to keep responsive may serve the requests on the caller's thread
-// instead: the notifications still arrive through the event loop, but no thread hand-over is paid
+// instead: the events still arrive through the event loop, but no thread hand-over is paid
 // for each request. A window that must never block serves them on its own thread too, and hands
 // only a request that has to wait (another program's lock) over to the worker's thread.
 

@@ -567,7 +567,7 @@ void RunEngine::ReleaseIo() {
 }
 
 void RunEngine::FlushReportQueue() {
-    // A write still in flight ends first; its notification will find no report file.
+    // A write still in flight ends first; its event will find no report file.
     if (writeInFlight_ && reportFile_) {
         writeInFlight_ = false;
         WriteEnded(reportFile_->WaitForLastWrite());

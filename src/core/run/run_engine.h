@@ -2,7 +2,7 @@
 // The run controller of the main window: a conversion run from Start to its end, for file runs
 // (a folder or a list of files, read line by line through the input file's thread) and live runs
 // (a KORU receiver on a serial port). It owns the PTT registry, the readers, the report queue and
-// the run's I/O; it shows everything through a RunView and is driven by the notifications and
+// the run's I/O; it shows everything through a RunView and is driven by the events and
 // the timer of an EventLoop, all on the thread that owns it.
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 // The receive thread of a port: buffers the received characters as text lines ended by a
-// carriage return (line feeds are dropped), posts one notification per arming when a line is
+// carriage return (line feeds are dropped), posts one event per arming when a line is
 // there, and reports line errors and the loss of the device.
 //
 // The thread sleeps in poll() on the port and its wake-up and reads whatever has arrived in
@@ -32,7 +32,7 @@ public:
     SerialReceiver(int port, EventPoster& poster);
     ~SerialReceiver();
 
-    // Asks for one notification (code 0) when a complete line is buffered; posts at once when
+    // Asks for one event (code 0) when a complete line is buffered; posts at once when
     // one already is. False when already armed.
     bool Arm();
     // The characters before the first carriage return, removed with it; empty (and the buffer

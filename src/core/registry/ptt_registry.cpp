@@ -121,7 +121,9 @@ bool PttRegistry::Save() {
     for (const auto& kept : notLoaded_) {
         const bool taken = std::any_of(entries.begin(), entries.end(),
                                        [&](const auto& entry) { return lower(entry.first) == lower(kept.first); });
-        if (!taken) entries.push_back(kept);
+        // A stray carriage return inside a hand-edited line cannot be written back.
+        const bool writable = kept.second.find_first_of("\r\n") == std::string::npos;
+        if (!taken && writable) entries.push_back(kept);
     }
     return settings_.ReplaceSection(kSection, entries);
 }

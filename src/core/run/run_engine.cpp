@@ -10,6 +10,7 @@
 #include "core/run/decode_options_reader.h"
 #include "core/run/file_status.h"
 #include "core/run/own_report_files.h"
+#include "core/text/integer_text.h"
 #include "core/serial/serial_codes.h"
 #include "core/serial/serial_link.h"
 
@@ -396,7 +397,7 @@ std::string RunEngine::ReportPath(const std::string& pttIdText) const {
 
 void RunEngine::QueueReportRow(const ConvertedRow& row) {
     // Fixes count as written once their lines are in the file.
-    const auto pttId = static_cast<std::uint32_t>(std::strtol(row.pttId.c_str(), nullptr, 10));
+    const auto pttId = static_cast<std::uint32_t>(LeadingInteger<long>(row.pttId));
 
     std::string path = ReportPath(row.pttId);
     if (!reportFile_) reportFile_ = MakeReportFile(path);

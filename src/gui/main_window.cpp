@@ -105,7 +105,7 @@ MainWindow::MainWindow(SettingsStore& settings, int dotsPerInch, QWidget* parent
                        [this] { controller_->OnSilenceTimeout(); }});
     // File requests are served on this thread: each costs microseconds on a local disk, while a
     // hand-over to a sleeping worker and back costs more than the work (the window still paints
-    // between notifications, which arrive as posted events one at a time). A request that has to
+    // between events, which arrive posted one at a time). A request that has to
     // wait (another program's lock, a pipe) and the moves of processed files go to a worker.
     controller_ = std::make_unique<RunEngine>(
         settings_, *this, loop_, [] { return std::time(nullptr); }, FileWorker::Mode::CallerThreadUnlessWaiting);

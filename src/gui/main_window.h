@@ -1,6 +1,6 @@
 #pragma once
 // The main window: toolbar, converted-data table, the four panels and the summary box. It is the
-// run engine's view; the run itself (Start, Stop, notifications, panels' texts) is RunEngine's.
+// run engine's view; the run itself (Start, Stop, events, panels' texts) is RunEngine's.
 //
 // Here and in the dialogs, classes have Qt names, while every widget keeps the object name of the
 // window's design (BtnStart, PanelStatus, ListViewConvData, EditFolder, ...), so that tests, and

@@ -144,6 +144,34 @@ TEST(RunFiles, OpenFailures) {
     ::close(holder);
 }
 
+// Keeps the worker's thread on a job of its own until released, so that a request handed to the
+// worker meanwhile is certainly still in hand.
+class WorkerHold {
+public:
+    explicit WorkerHold(FileWorker& worker) {
+        worker.Submit([this](bool) {
+            std::unique_lock lock(mutex_);
+            held_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return released_; });
+        });
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return held_; });
+    }
+    ~WorkerHold() { Release(); }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    bool released_ = false;
+};
+
 TEST(RunFiles, WritesAppendWholeLines) {
     TempDir dir;
     const auto path = dir / "12345.csv";
@@ -152,9 +180,11 @@ TEST(RunFiles, WritesAppendWholeLines) {
     FileWorker worker;
     {
         ReportFile report(path.string(), worker, inbox);
+        WorkerHold hold(worker);
         const std::vector<std::string> lines{"a,b", "c"};
         ASSERT_TRUE(report.WriteLines(lines));
         EXPECT_FALSE(report.WriteText("refused while busy"));
+        hold.Release();
         const FileEvent n = inbox.Next();
         EXPECT_EQ(n.status, kStatusSuccess);
         EXPECT_EQ(n.role, FileRole::Report);

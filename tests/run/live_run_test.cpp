@@ -99,11 +99,10 @@ TEST(LiveRun, Koru400LinesAreProcessedAsTheyArrive) {
 
 TEST(LiveRun, ReceiverUnpluggedKeepsWhatItSentAndEndsTheRun) {
     LiveRunFixture live("KORUB", kPtts);
-    live.Send(KoruBTransmission(kTx, 40));
-    ASSERT_TRUE(live.ServeUntil([&] { return live.fixture.view.colour == StatusColour::Lime; }));
-    // Let the last rows arrive and be parsed (the transmission stays held: no silence yet).
-    const auto settled = std::chrono::steady_clock::now() + 500ms;
-    ASSERT_TRUE(live.ServeUntil([&] { return std::chrono::steady_clock::now() > settled; }));
+    const auto lines = KoruBTransmission(kTx, 40);
+    live.Send(lines);
+    // Every row taken in and parsed (the transmission stays held: no silence yet).
+    ASSERT_TRUE(live.ServeUntil([&] { return live.LinesTaken() == lines.size(); }));
     EXPECT_EQ(live.controller.Counters().examined, 0u);
     live.pty.CloseMaster();
     ASSERT_TRUE(live.ServeUntil([] { return false; }));
@@ -117,28 +116,32 @@ TEST(LiveRun, ReceiverUnpluggedKeepsWhatItSentAndEndsTheRun) {
     EXPECT_EQ(live.Status(), "Waiting for Start");
 }
 
+// As the command line and the window serve their files.
 TEST(LiveRun, StopWhileLinesArrive) {
-    LiveRunFixture live("KORU-400", kPtts);
-    std::atomic<bool> sending{true};
-    std::thread receiver([&] {
-        for (std::uint32_t i = 0; sending; ++i) {
-            live.pty.Send(msgenc::Koru400Line(kTx + 60 * i, 123456, Message(40, false)) + "\r\n");
-            std::this_thread::sleep_for(1ms);
-        }
-    });
-    ASSERT_TRUE(live.ServeUntil([&] { return live.controller.Counters().examined >= 5; }));
-    live.controller.Stop();
-    // Events posted before Stop still arrive; they find no port and change nothing.
-    const auto examined = live.controller.Counters().examined;
-    live.loop.Post(SerialEvent{kSerialLineBuffered, 0});
-    live.ServeUntil([] { return true; });
-    sending = false;
-    receiver.join();
-    EXPECT_FALSE(live.controller.IsRunActive());
-    EXPECT_EQ(live.controller.Counters().examined, examined);
-    EXPECT_EQ(live.fixture.view.summary[live.fixture.view.summary.size() - 5], "COM port closed.");
-    const std::string report = live.fixture.Report("123456.csv");
-    EXPECT_EQ(static_cast<std::uint32_t>(std::count(report.begin(), report.end(), '\n')), 4 * examined);
+    for (const auto mode : {FileWorker::Mode::CallerThread, FileWorker::Mode::CallerThreadUnlessWaiting}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        LiveRunFixture live("KORU-400", kPtts, "", mode);
+        std::atomic<bool> sending{true};
+        std::thread receiver([&] {
+            for (std::uint32_t i = 0; sending; ++i) {
+                live.pty.Send(msgenc::Koru400Line(kTx + 60 * i, 123456, Message(40, false)) + "\r\n");
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+        ASSERT_TRUE(live.ServeUntil([&] { return live.controller.Counters().examined >= 5; }));
+        live.controller.Stop();
+        // Events posted before Stop still arrive; they find no port and change nothing.
+        const auto examined = live.controller.Counters().examined;
+        live.loop.Post(SerialEvent{kSerialLineBuffered, 0});
+        live.ServeUntil([] { return true; });
+        sending = false;
+        receiver.join();
+        EXPECT_FALSE(live.controller.IsRunActive());
+        EXPECT_EQ(live.controller.Counters().examined, examined);
+        EXPECT_EQ(live.fixture.view.summary[live.fixture.view.summary.size() - 5], "COM port closed.");
+        const std::string report = live.fixture.Report("123456.csv");
+        EXPECT_EQ(static_cast<std::uint32_t>(std::count(report.begin(), report.end(), '\n')), 4 * examined);
+    }
 }
 
 TEST(LiveRun, PortThatDoesNotExist) {

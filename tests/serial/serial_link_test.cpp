@@ -74,7 +74,10 @@ TEST_F(SerialLinkOnPty, TakeLineWithoutCarriageReturnLeavesThePartialLine) {
 
 TEST_F(SerialLinkOnPty, NothingIsPostedUntilArmed) {
     ASSERT_TRUE(pty.Send("ABC\r"));
-    std::this_thread::sleep_for(300ms);  // lets the receive thread take the line in
+    // Once the receive thread holds the whole line, an armed port would have posted it.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!port.HasLine() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(port.HasLine());
     EXPECT_TRUE(poster.Posted().empty());
 
     ASSERT_TRUE(port.Arm());

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <variant>
+
+#include "core/serial/serial_codes.h"
+
 namespace tessel::test {
 
 LiveRunFixture::LiveRunFixture(const std::string& device, const std::string& extraSettings,
-                               const std::string& portOverride) {
+                               const std::string& portOverride, FileWorker::Mode mode)
+    : fileIo(mode) {
     fixture.WriteSettings(extraSettings);
     settings.SetOverride("DataSource", "Device", device);
     settings.SetOverride("DataSource", "ComPort", portOverride.empty() ? pty.SlavePath() : portOverride);
@@ -32,7 +37,11 @@ bool LiveRunFixture::ServeUntil(const std::function<bool()>& until, std::chrono:
     const auto deadline = std::chrono::steady_clock::now() + patience;
     bool timedOut = false;
     QueueEventLoop::Handlers handlers;
-    handlers.notify = [&](const RunEvent& event) { controller.HandleEvent(event); };
+    handlers.notify = [&](const RunEvent& event) {
+        const auto* serial = std::get_if<SerialEvent>(&event);
+        if (serial != nullptr && serial->code == kSerialLineBuffered) ++linesTaken_;
+        controller.HandleEvent(event);
+    };
     handlers.timer = [&] { controller.OnSilenceTimeout(); };
     loop.Run(handlers, [&] {
         timedOut = std::chrono::steady_clock::now() > deadline;

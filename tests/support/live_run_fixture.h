@@ -17,8 +17,10 @@ namespace tessel::test {
 class LiveRunFixture {
 public:
     // `device` is "KORUB" or "KORU-400"; `settings` is added to the fixture's settings file; the
-    // port is the pseudo-terminal unless `portOverride` names another.
-    LiveRunFixture(const std::string& device, const std::string& settings, const std::string& portOverride = "");
+    // port is the pseudo-terminal unless `portOverride` names another; `fileIo` as in the command line
+    // unless a test takes the window's way.
+    LiveRunFixture(const std::string& device, const std::string& settings, const std::string& portOverride = "",
+                   FileWorker::Mode fileIo = FileWorker::Mode::CallerThread);
     ~LiveRunFixture();
     LiveRunFixture(const LiveRunFixture&) = delete;
     LiveRunFixture& operator=(const LiveRunFixture&) = delete;
@@ -29,14 +31,18 @@ public:
     bool ServeUntil(const std::function<bool()>& until,
                     std::chrono::seconds patience = std::chrono::seconds(20));
     std::string Status() const { return fixture.view.panels[static_cast<int>(Panel::Status)]; }
+    // The receiver's lines the engine has taken in so far.
+    std::size_t LinesTaken() const { return linesTaken_; }
 
     RunFixture fixture;
     PtyPair pty;
     SettingsStore settings{fixture.SettingsPath()};
     QueueEventLoop loop;
-    RunEngine controller{settings, fixture.view, loop, [] { return kRunStart; }};
+    const FileWorker::Mode fileIo;
+    RunEngine controller{settings, fixture.view, loop, [] { return kRunStart; }, fileIo};
 
 private:
+    std::size_t linesTaken_ = 0;
     std::atomic<bool> quit_{false};
     std::thread ticker_;  // wakes the loop now and then, so that ServeUntil looks at the clock
 };

@@ -51,17 +51,17 @@ protected:
 
     // Many messages in three files: a run that lasts while the test acts on it.
     void WriteLongInput() {
-        for (const char* name : {"1.ds", "2.ds", "3.ds"}) fixture.WriteInput(name, DsListing(300));
+        for (const char* name : {"1.ds", "2.ds", "3.ds"}) fixture.WriteInput(name, DsListing(12345, 300, kTx, 10));
     }
 
     GuiFixture fixture;
 };
 
 TEST_F(FileRun, StartConvertsWhatTheEngineConverts) {
-    fixture.WriteInput("a.ds", DsListing(3));
-    fixture.WriteInput("b.ds", DsListing(2, 54321));  // not declared: examined, not converted
+    fixture.WriteInput("a.ds", DsListing(12345, 3, kTx, 10));
+    fixture.WriteInput("b.ds", DsListing(54321, 2, kTx, 10));  // not declared: examined, not converted
     fixture.WriteInput("c.txt", {"Dear diary,", "nothing here is a transmission."});
-    fixture.WriteInput("d.ds", DsListing(1));
+    fixture.WriteInput("d.ds", DsListing(12345, 1, kTx, 10));
     fixture.WriteSettings(kManualPtt12345, fixture.Path("engine-reports"));
     std::filesystem::create_directories(fixture.Path("engine-reports"));
     const RecordingView engine = EngineRun(fixture.SettingsPath());
@@ -97,7 +97,7 @@ TEST_F(FileRun, StartConvertsWhatTheEngineConverts) {
 }
 
 TEST_F(FileRun, AFileListRunTakesTheWindowsList) {
-    fixture.WriteInput("a.ds", DsListing(2));
+    fixture.WriteInput("a.ds", DsListing(12345, 2, kTx, 10));
     WriteFile(fixture.SettingsPath(), "[DataSource]\nDevice=FILELIST\n[ReportProperties]\nFolder=" +
                                           fixture.ReportDir().string() + "\n" + kManualPtt12345);
     SettingsStore settings(fixture.SettingsPath());
@@ -197,7 +197,7 @@ TEST_F(FileRun, TheClosingQuestionIsAMessageBoxCaptionedTessel) {
 // Another program holds the report file's lock for 3 s: the window goes on handling its events
 // meanwhile, and the lines arrive once the lock is let go.
 TEST_F(FileRun, TheWindowNeverWaitsForAReportLock) {
-    fixture.WriteInput("a.ds", DsListing(1));
+    fixture.WriteInput("a.ds", DsListing(12345, 1, kTx, 10));
     fixture.WriteSettings(kManualPtt12345);
     const auto report = fixture.ReportDir() / "12345.csv";
     WriteFile(report, "");

@@ -14,9 +14,8 @@
 #include "core/registry/settings_store.h"
 #include "core/run/queue_event_loop.h"
 #include "core/run/run_engine.h"
-#include "msgenc/format_writer.h"
-#include "msgenc/message_encoder.h"
 #include "support/run_fixture.h"
+#include "support/sample_messages.h"
 #include "support/temp_dir.h"
 
 namespace tessel::test {
@@ -40,33 +39,6 @@ inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = kW
     poll.start(5);
     loop.exec();
     return condition();
-}
-
-// A message of PTT 12345 with four fixes, the third not obtained; `shift` moves fix 1.
-inline std::vector<std::uint8_t> FourFixMessage(std::int32_t shift = 0) {
-    msgenc::FixMessage m;
-    m.format = 3;
-    m.length = 23;
-    m.longitude = -1118113 + shift;
-    m.latitude = 333842 - shift;
-    m.dayOfYear = 187;
-    m.hour = 6;
-    m.minute = 40;
-    m.laterFixes = {msgenc::LaterFix{100, -50, 5, false}, msgenc::LaterFix{0, 0, 0, true},
-                    msgenc::LaterFix{-200, 200, 12, false}};
-    auto bytes = msgenc::EncodeFixMessage(m);
-    bytes.insert(bytes.begin(), 0x5A);  // IDs below 32768 carry one byte more, which is dropped
-    return bytes;
-}
-
-// An Argos DS listing of `count` four-fix messages of PTT 12345, a minute apart.
-inline std::vector<std::string> DsListing(int count, std::uint32_t pttId = 12345) {
-    std::vector<std::string> lines{msgenc::DsHeaderLine(pttId)};
-    std::uint32_t tx = kTx;
-    for (int i = 0; i < count; ++i, tx += 60) {
-        for (auto& line : msgenc::DsTransmissionLines(tx, FourFixMessage(i * 10), false)) lines.push_back(line);
-    }
-    return lines;
 }
 
 class GuiFixture {
@@ -98,12 +70,13 @@ private:
     TempDir dir_;
 };
 
-// The engine alone on the same settings: what the window must show and write.
+// The engine alone on the same settings, serving its files as the window does: what the window
+// must show and write.
 inline RecordingView EngineRun(const std::filesystem::path& settingsPath) {
     RecordingView view;
     SettingsStore settings(settingsPath);
     QueueEventLoop loop;
-    RunEngine controller(settings, view, loop);
+    RunEngine controller(settings, view, loop, [] { return std::time(nullptr); }, FileWorker::Mode::CallerThreadUnlessWaiting);
     controller.RefreshPanels();
     controller.Start();
     QueueEventLoop::Handlers handlers;

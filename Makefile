@@ -6,7 +6,7 @@ FUZZ_DIR    := build/fuzz
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 
-.PHONY: all deps build demo check fuzz bench screenshots clean
+.PHONY: all deps build demo check format fuzz bench screenshots clean
 
 all: build
 
@@ -20,14 +20,21 @@ build: deps
 demo: build
 	@sh scripts/demo.sh $(RELEASE_DIR)
 
-# Sanitized build with warnings as errors; every test through ctest, then a short run of each
-# fuzz target (there only a hang counts: slow inputs are hunted by `make fuzz`).
+# The checked-in style and one-way folders first; then the sanitized build with warnings as
+# errors, every test through ctest, and a short run of each fuzz target (there only a hang
+# counts: slow inputs are hunted by `make fuzz`).
 check: deps
+	@sh scripts/check-format.sh
+	@sh scripts/check-folder-cycles.sh
 	cmake -S . -B $(CHECK_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
 	      -DTESSEL_SANITIZE=ON -DTESSEL_WERROR=ON -DTESSEL_BUILD_BENCH=OFF
 	cmake --build $(CHECK_DIR) -j $(JOBS)
 	cd $(CHECK_DIR) && ctest --output-on-failure -j $(JOBS)
 	@JOBS=$(JOBS) FUZZ_TIMEOUT=10 sh scripts/fuzz.sh $(FUZZ_DIR) 5
+
+# Applies the checked-in .clang-format to every C++ file.
+format: deps
+	@sh scripts/check-format.sh --fix
 
 # libFuzzer targets (clang, both sanitizers), each run for FUZZ_SECONDS.
 fuzz: deps

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/decode/fix_bits.h"
-#include "core/decode/transmission_processing.h"
 #include "core/decode/gps_fix_message.h"
+#include "core/decode/transmission_processing.h"
 #include "core/formats/protocol.h"
 #include "core/registry/ptt_registry.h"
 #include "core/registry/settings_store.h"
@@ -29,7 +29,9 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint16_t kSeed = 0x2A5C;
 constexpr std::uint32_t kSent = 1236427217;  // 2009-03-07 12:00:17
 
-Bytes SixFixes() { return msgenc::EncodeFixMessage(msgenc::SampleSixFixes()); }
+Bytes SixFixes() {
+    return msgenc::EncodeFixMessage(msgenc::SampleSixFixes());
+}
 
 PttParameterImage ManualImage() {
     PttParameterImage image{};

@@ -8,10 +8,8 @@
 
 namespace {
 
-const std::string kLutTemplate =
-    "   nnnnn nnn nn:nn:nn.nn rrrrrrrrrrrrrrrrr rrrrr nnn nnn nnn nnn nnn nnn nnn nnn";
-const std::string kLutLine =
-    "   12345 187 06:58:58.12   -33.123  151.456  12.34 001 002 003 004 005 006 007 008";
+const std::string kLutTemplate = "   nnnnn nnn nn:nn:nn.nn rrrrrrrrrrrrrrrrr rrrrr nnn nnn nnn nnn nnn nnn nnn nnn";
+const std::string kLutLine = "   12345 187 06:58:58.12   -33.123  151.456  12.34 001 002 003 004 005 006 007 008";
 
 void BM_MatchTemplate80Columns(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(tessel::MatchTemplate(kLutTemplate, kLutLine));

@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tessel;
     const test::FixTimesCase c = test::FixTimesCaseFromBytes(std::span<const std::uint8_t>(data, size));
     const test::Comparison result = test::CompareWithLiteralReplay(c, kLiteralSteps);
-    if (result.agreement == test::Agreement::kDifferent) fuzz::Fail("fix times of the literal replay: " + result.detail);
+    if (result.agreement == test::Agreement::kDifferent)
+        fuzz::Fail("fix times of the literal replay: " + result.detail);
     return 0;
 }

@@ -5,7 +5,7 @@ set -eu
 PACKAGES="g++ make cmake ninja-build git pkg-config
 libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
 qt6-base-dev fonts-dejavu-core xvfb xauth time bc
-clang libclang-rt-14-dev"
+clang libclang-rt-14-dev clang-format"
 
 missing=""
 for p in $PACKAGES; do

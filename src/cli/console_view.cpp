@@ -7,7 +7,9 @@ namespace tessel::cli {
 ConsoleView::ConsoleView(std::vector<std::string> files, bool printRows)
     : files_(std::move(files)), printRows_(printRows), progress_(::isatty(STDERR_FILENO) == 1) {}
 
-ConsoleView::~ConsoleView() { ClearProgress(); }
+ConsoleView::~ConsoleView() {
+    ClearProgress();
+}
 
 void ConsoleView::AddSummaryLine(std::string_view line) {
     ClearProgress();

@@ -1,7 +1,6 @@
 // tessel: the command line. `convert` runs a file conversion, `listen` a live run from a KORU
 // receiver, `ports` lists the serial devices.
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cerrno>
 #include <csignal>

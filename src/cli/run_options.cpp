@@ -10,7 +10,8 @@ void RunOptions::AddTo(CLI::App& command) {
     auto* csvFlag = command.add_flag("--csv", csv, "Comma-separated report files (.csv)");
     command.add_flag("--tsv", tsv, "Tab-separated report files (.tsv)")->excludes(csvFlag);
     auto* appendFlag = command.add_flag("--append", append, "Append to each PTT's report file");
-    command.add_flag("--unique", unique, "Write new report files named after the run's start time")->excludes(appendFlag);
+    command.add_flag("--unique", unique, "Write new report files named after the run's start time")
+        ->excludes(appendFlag);
     command.add_option("--coordinates", coordinates, "Coordinate style of the reports")
         ->check(CLI::IsMember({"alphanumeric", "signed"}));
 }

@@ -2,9 +2,8 @@
 // Options shared by `convert` and `listen`: they override the saved settings for one run and are
 // never written to the settings file.
 
-#include <string>
-
 #include <CLI/CLI.hpp>
+#include <string>
 
 namespace tessel {
 class SettingsStore;

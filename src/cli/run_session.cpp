@@ -50,8 +50,10 @@ int RunSession(SettingsStore& settings, std::vector<std::string> files, bool pri
     if (controller.InputFailures() > 0 || controller.MoveFailures() > 0) return kExitFailed;
     switch (controller.LastOutcome()) {
         case RunEngine::Outcome::Complete:
-        case RunEngine::Outcome::Stopped: return kExitSuccess;
-        default: return kExitFailed;
+        case RunEngine::Outcome::Stopped:
+            return kExitSuccess;
+        default:
+            return kExitFailed;
     }
 }
 

@@ -1,8 +1,9 @@
 #include "stop_signals.h"
 
+#include <pthread.h>
+
 #include <csignal>
 #include <ctime>
-#include <pthread.h>
 
 namespace tessel::cli {
 namespace {

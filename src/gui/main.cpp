@@ -11,9 +11,9 @@
 #include "core/version.h"
 #include "gui/application_title.h"
 #include "gui/gui_options.h"
+#include "gui/main_window.h"
 #include "gui/splash_window.h"
 #include "gui/tessel_mutex.h"
-#include "gui/main_window.h"
 #include "gui/window_screenshot.h"
 
 namespace {

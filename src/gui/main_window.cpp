@@ -18,15 +18,15 @@
 #include <algorithm>
 
 #include "core/registry/settings_store.h"
+#include "gui/about_box.h"
 #include "gui/application_title.h"
 #include "gui/conv_data_model.h"
+#include "gui/dialogs/data_source_dialog.h"
 #include "gui/dialogs/processing_options_dialog.h"
 #include "gui/dialogs/ptt_properties_dialog.h"
 #include "gui/dialogs/report_properties_dialog.h"
-#include "gui/dialogs/data_source_dialog.h"
 #include "gui/dpi_scaling.h"
 #include "gui/help_router.h"
-#include "gui/about_box.h"
 
 namespace tessel::gui {
 namespace {
@@ -101,8 +101,8 @@ MainWindow::MainWindow(SettingsStore& settings, int dotsPerInch, QWidget* parent
     tableFlushTimer_.setInterval(kTableFlushMs);
     connect(&tableFlushTimer_, &QTimer::timeout, this, &MainWindow::FlushTable);
 
-    loop_.SetHandlers({[this](const RunEvent& e) { controller_->HandleEvent(e); },
-                       [this] { controller_->OnSilenceTimeout(); }});
+    loop_.SetHandlers(
+        {[this](const RunEvent& e) { controller_->HandleEvent(e); }, [this] { controller_->OnSilenceTimeout(); }});
     // File requests are served on this thread: each costs microseconds on a local disk, while a
     // hand-over to a sleeping worker and back costs more than the work (the window still paints
     // between events, which arrive posted one at a time). A request that has to
@@ -115,7 +115,8 @@ MainWindow::MainWindow(SettingsStore& settings, int dotsPerInch, QWidget* parent
 
 MainWindow::~MainWindow() = default;
 
-QPushButton* MainWindow::ToolBarButton(const char* name, const char* caption, int width, void (MainWindow::*handler)()) {
+QPushButton* MainWindow::ToolBarButton(const char* name, const char* caption, int width,
+                                       void (MainWindow::*handler)()) {
     auto* button = new QPushButton(QString::fromLatin1(caption), this);
     button->setObjectName(QString::fromLatin1(name));
     button->setFocusPolicy(Qt::TabFocus);

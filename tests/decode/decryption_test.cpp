@@ -16,7 +16,9 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint16_t kSeed = 0x2A5C;
 const std::uint32_t kSent = test::At(2009, 3, 7, 12, 0, 17);
 
-Bytes SixFixes() { return msgenc::EncodeFixMessage(msgenc::SampleSixFixes()); }
+Bytes SixFixes() {
+    return msgenc::EncodeFixMessage(msgenc::SampleSixFixes());
+}
 
 struct Ptt {
     PttParameterImage image = test::ManualImage(15, test::kMinutes);

@@ -81,12 +81,17 @@ TEST(FixSchedule, AReplayEndsOnceNoFixUpToItsHorizonCanCome) {
         std::vector<std::uint32_t> times;
     };
     const std::vector<Case> cases = {
-        {"hourly: the next day's window opens past the horizon", Image({msgenc::DailyPeriod(test::kHours, 1)}),
-         At(2009, 3, 7, 22, 10), At(2009, 3, 7, 23, 30), {At(2009, 3, 7, 23, 0)}},
+        {"hourly: the next day's window opens past the horizon",
+         Image({msgenc::DailyPeriod(test::kHours, 1)}),
+         At(2009, 3, 7, 22, 10),
+         At(2009, 3, 7, 23, 30),
+         {At(2009, 3, 7, 23, 0)}},
         // Day 330 is 26 November 2009. The old period's next window (that day, 08:00) lies past
         // the horizon and past the period's end: the new period goes back to midnight.
-        {"an anchored period opens before the old one's next window", test::WinterAndSummerImage(),
-         At(2009, 11, 25, 17, 10), At(2009, 11, 26, 2, 30),
+        {"an anchored period opens before the old one's next window",
+         test::WinterAndSummerImage(),
+         At(2009, 11, 25, 17, 10),
+         At(2009, 11, 26, 2, 30),
          {At(2009, 11, 25, 17, 30), At(2009, 11, 26, 0, 0), At(2009, 11, 26, 2, 0), At(2009, 11, 26, 4, 0)}},
     };
     for (const Case& c : cases) {

@@ -27,7 +27,7 @@ enum class Agreement { kSame, kTooCostly, kDifferent };
 
 struct Comparison {
     Agreement agreement;
-    std::string detail;      // the case and both results, when they differ
+    std::string detail;       // the case and both results, when they differ
     bool olderFixes = false;  // the case has a fix before fix 1 with a known time
 };
 

@@ -56,15 +56,23 @@ TEST(FixTimes, OlderFixesOnTheFirstDayOfAnAnchoredPeriod) {
     };
     const std::vector<Case> cases = {
         {"day 330 takes over before the old period's next window",
-         test::At(2009, 11, 26, 7, 19, 25), 330, 6, 3,
+         test::At(2009, 11, 26, 7, 19, 25),
+         330,
+         6,
+         3,
          {test::At(2009, 11, 26, 6, 0), test::At(2009, 11, 26, 4, 0), test::At(2009, 11, 26, 2, 0),
           test::At(2009, 11, 26, 0, 0), test::At(2009, 11, 25, 17, 30), test::At(2009, 11, 25, 17, 0)},
-         "2009.11.26", "04:02"},
+         "2009.11.26",
+         "04:02"},
         {"day 5 takes over at its window over the new year",
-         test::At(2010, 1, 5, 9, 10), 5, 9, 0,
+         test::At(2010, 1, 5, 9, 10),
+         5,
+         9,
+         0,
          {test::At(2010, 1, 5, 9, 0), test::At(2010, 1, 5, 8, 30), test::At(2010, 1, 5, 8, 0),
           test::At(2010, 1, 4, 22, 0), test::At(2010, 1, 4, 20, 0), test::At(2010, 1, 4, 18, 0)},
-         "2010.01.05", "08:32"},
+         "2010.01.05",
+         "08:32"},
     };
     const PttParameterImage image = test::WinterAndSummerImage();
     PttDecoding ptt;

@@ -130,7 +130,8 @@ TEST(GpsFixDecoding, LongitudesWrapAtTheDateLineLatitudesDoNot) {
 
 TEST(GpsFixDecoding, ManualFifteenMinuteInterval) {
     const PttParameterImage image = test::ManualImage(15, test::kMinutes);
-    GpsFixMessage v(msgenc::EncodeFixMessage(March7(3, 28, {{10, 10, 4}, {20, 20, 0}})), kNoonMarch7, ManualPtt(image), {});
+    GpsFixMessage v(msgenc::EncodeFixMessage(March7(3, 28, {{10, 10, 4}, {20, 20, 0}})), kNoonMarch7, ManualPtt(image),
+                    {});
     const auto rows = DecodeAll(v);
     EXPECT_EQ(v.FirstFixTime(), static_cast<std::int32_t>(test::At(2009, 3, 7, 10, 30)));
     EXPECT_EQ(v.FixTimes()[1], static_cast<std::int32_t>(test::At(2009, 3, 7, 10, 15)));
@@ -252,7 +253,8 @@ TEST(GpsFixDecoding, ScheduleReplayFromTheSchedulerStartTime) {
     const Bytes bytes = msgenc::EncodeFixMessage(March7(3, 15, {{0, 0, 0}}));
 
     // The replay's first call steps past the fix it was positioned on: from 08:00 it finds 10:00 only.
-    GpsFixMessage started(bytes, kNoonMarch7, FilePtt(image, static_cast<std::int32_t>(test::At(2009, 3, 7, 8, 0))), {});
+    GpsFixMessage started(bytes, kNoonMarch7, FilePtt(image, static_cast<std::int32_t>(test::At(2009, 3, 7, 8, 0))),
+                          {});
     auto rows = DecodeAll(started);
     EXPECT_EQ(started.FixTimes()[0], static_cast<std::int32_t>(test::At(2009, 3, 7, 10, 0)));
     EXPECT_EQ(started.FixTimes()[1], -1);

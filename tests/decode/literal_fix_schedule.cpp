@@ -145,8 +145,10 @@ void LiteralFixSchedule::SetPeriodDays() {
     const std::uint16_t base = static_cast<std::uint16_t>(now.dayNumber - now.dayOfYear);
     periodStartDay_ = static_cast<std::uint16_t>(base + record.days);
     periodEndDay_ = endless ? kNoEnd : static_cast<std::uint16_t>(base + Record(NextAnchored(period_)).days);
-    if (old < periodStartDay_) periodStartDay_ = static_cast<std::uint16_t>(periodStartDay_ - YearLength(now.year - 1u));
-    if (periodEndDay_ <= periodStartDay_) periodEndDay_ = static_cast<std::uint16_t>(periodEndDay_ + YearLength(now.year));
+    if (old < periodStartDay_)
+        periodStartDay_ = static_cast<std::uint16_t>(periodStartDay_ - YearLength(now.year - 1u));
+    if (periodEndDay_ <= periodStartDay_)
+        periodEndDay_ = static_cast<std::uint16_t>(periodEndDay_ + YearLength(now.year));
     if (periodEndDay_ <= old) {
         periodEndDay_ = static_cast<std::uint16_t>(periodEndDay_ + YearLength(now.year));
         periodStartDay_ = static_cast<std::uint16_t>(periodStartDay_ + YearLength(now.year));
@@ -218,25 +220,25 @@ int LiteralFixSchedule::Normalise() {
         }
         --budget_;
         switch (Check()) {
-        case 3:
-            if (AdvancePeriod() == kEnded) return kEnded;
-            ResetWindow();
-            if (windowPastTime_) return kEnded;
-            candidate_ = windowStart_;
-            break;
-        case 4:
-            NextWindow();
-            if (windowPastTime_) return kEnded;
-            candidate_ = windowStart_;
-            break;
-        case 5:
-            // An interval of 0 leaves the state as it is until the step bound ends the replay.
-            if (interval_ == 0) return kEnded;
-            if (candidate_ + std::uint64_t{interval_} > kLastSecond) return kEnded;
-            candidate_ += interval_;
-            break;
-        default:
-            return kPositioned;
+            case 3:
+                if (AdvancePeriod() == kEnded) return kEnded;
+                ResetWindow();
+                if (windowPastTime_) return kEnded;
+                candidate_ = windowStart_;
+                break;
+            case 4:
+                NextWindow();
+                if (windowPastTime_) return kEnded;
+                candidate_ = windowStart_;
+                break;
+            case 5:
+                // An interval of 0 leaves the state as it is until the step bound ends the replay.
+                if (interval_ == 0) return kEnded;
+                if (candidate_ + std::uint64_t{interval_} > kLastSecond) return kEnded;
+                candidate_ += interval_;
+                break;
+            default:
+                return kPositioned;
         }
     }
     return kEnded;

@@ -3,9 +3,8 @@
 // when it was read through and its lines are written; no input and no report line is ever lost;
 // the exit status says whether everything went through.
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -71,14 +70,22 @@ TEST(MovesAndExitStatus, OnlyFilesReadThroughAndWrittenAreMoved) {
              ::flock(holder, LOCK_EX);
              return std::vector<std::string>{"--move-to", f.Done().string(), f.In().string()};
          },
-         1, "b.ds: The process cannot access the file", {"b.ds"}, {"a.ds", "c.ds"}, 8},
+         1,
+         "b.ds: The process cannot access the file",
+         {"b.ds"},
+         {"a.ds", "c.ds"},
+         8},
         {"a missing input of a list",
          [](CliFolders& f) {
              f.Input(f.In() / "a.ds", 1);
              return std::vector<std::string>{"--move-to", f.Done().string(), (f.In() / "a.ds").string(),
                                              (f.In() / "missing.ds").string()};
          },
-         1, "missing.ds: No such file or directory", {}, {"a.ds"}, 4},
+         1,
+         "missing.ds: No such file or directory",
+         {},
+         {"a.ds"},
+         4},
         {"a folder in a list is never moved",
          [](CliFolders& f) {
              f.Input(f.In() / "a.ds", 1);
@@ -86,7 +93,11 @@ TEST(MovesAndExitStatus, OnlyFilesReadThroughAndWrittenAreMoved) {
              return std::vector<std::string>{"--move-to", f.Done().string(), (f.In() / "sub.ds").string(),
                                              (f.In() / "a.ds").string()};
          },
-         1, "sub.ds: Is a directory", {"sub.ds"}, {"a.ds"}, 4},
+         1,
+         "sub.ds: Is a directory",
+         {"sub.ds"},
+         {"a.ds"},
+         4},
         {"two inputs of one name: the second does not replace the first",
          [](CliFolders& f) {
              f.Input(f.In() / "x.ds", 1);
@@ -94,27 +105,43 @@ TEST(MovesAndExitStatus, OnlyFilesReadThroughAndWrittenAreMoved) {
              return std::vector<std::string>{"--move-to", f.Done().string(), (f.In() / "x.ds").string(),
                                              (f.Root() / "in2" / "x.ds").string()};
          },
-         1, "x.ds was moved there by this run", {}, {"x.ds"}, 12},
+         1,
+         "x.ds was moved there by this run",
+         {},
+         {"x.ds"},
+         12},
         {"the processed folder is the input folder",
          [](CliFolders& f) {
              f.Input(f.In() / "a.ds", 1);
              return std::vector<std::string>{"--move-to", (f.In() / ".").string(), f.In().string()};
          },
-         1, "is this same file", {"a.ds"}, {}, 4},
+         1,
+         "is this same file",
+         {"a.ds"},
+         {},
+         4},
         {"lines that could not be written",
          [](CliFolders& f) {
              f.Input(f.In() / "a.ds", 1);
              fs::remove(f.Reports());
              return std::vector<std::string>{"--move-to", f.Done().string(), f.In().string()};
          },
-         1, "", {"a.ds"}, {}, 0},
+         1,
+         "",
+         {"a.ds"},
+         {},
+         0},
         {"everything goes through",
          [](CliFolders& f) {
              f.Input(f.In() / "a.ds", 1);
              f.Input(f.In() / "b.ds", 2);
              return std::vector<std::string>{"--move-to", f.Done().string(), f.In().string()};
          },
-         0, "", {}, {"a.ds", "b.ds"}, 12},
+         0,
+         "",
+         {},
+         {"a.ds", "b.ds"},
+         12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.legend);
@@ -157,8 +184,8 @@ TEST(MovesAndExitStatus, InputsThatCannotBeReadFailTheRun) {
     const Case cases[] = {
         {"a data-source folder that does not exist",
          [](CliFolders& f) {
-             WriteFile(f.Settings(), "[DataSource]\nDevice=FOLDER\nFolder=" + (f.Root() / "gone").string() + "\n" +
-                                         kPtt12345);
+             WriteFile(f.Settings(),
+                       "[DataSource]\nDevice=FOLDER\nFolder=" + (f.Root() / "gone").string() + "\n" + kPtt12345);
              return std::vector<std::string>{};
          },
          "Conversion complete.", "gone cannot be read: No such file or directory"},
@@ -170,8 +197,7 @@ TEST(MovesAndExitStatus, InputsThatCannotBeReadFailTheRun) {
              return std::vector<std::string>{(f.In() / "a.ds" / "x.ds").string()};
          },
          "Error: Input File not found.", "x.ds: Not a directory"},
-        {"a device",
-         [](CliFolders&) { return std::vector<std::string>{"/dev/zero"}; },
+        {"a device", [](CliFolders&) { return std::vector<std::string>{"/dev/zero"}; },
          "Error: Unknown Input File status.", "/dev/zero: Not a regular file"},
     };
     for (const auto& c : cases) {

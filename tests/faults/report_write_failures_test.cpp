@@ -3,7 +3,6 @@
 // and the counts of the summary count only lines that reached their file.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -70,10 +69,10 @@ TEST(ReportWriteFailures, AWriteInFlightAtStopIsReported) {
     ASSERT_TRUE(live.ServeUntil([&] { return live.controller.Counters().examined == 1; }));
     live.controller.Stop();
     EXPECT_EQ(live.controller.LastOutcome(), RunEngine::Outcome::WriteFailed);
-    EXPECT_EQ(live.fixture.view.summary,
-              (std::vector<std::string>{"COM Port opened.", "Write error 1001: Not a regular file", "COM port closed.",
-                                        "1 Transmissions examined.", "1 Transmissions processed.",
-                                        "2 Fixes converted."}));
+    EXPECT_EQ(
+        live.fixture.view.summary,
+        (std::vector<std::string>{"COM Port opened.", "Write error 1001: Not a regular file", "COM port closed.",
+                                  "1 Transmissions examined.", "1 Transmissions processed.", "2 Fixes converted."}));
 }
 
 TEST(ReportWriteFailures, AFifoAtAReportNameEndsTheRunAtOnce) {

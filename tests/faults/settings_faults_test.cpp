@@ -40,8 +40,7 @@ TEST(SettingsFaults, BrokenLinesADuplicatedSectionAndBinaryBytes) {
     run.Run();
     // The registry loads when the run controller is made and again at Start: the warning comes once,
     // naming its key.
-    EXPECT_EQ(run.view.warnings,
-              std::vector<std::string>{"PTT1 (PTTProperties): Sheduler Initialization time error."});
+    EXPECT_EQ(run.view.warnings, std::vector<std::string>{"PTT1 (PTTProperties): Sheduler Initialization time error."});
     EXPECT_EQ(Tail(run.view.summary, 5), (std::vector<std::string>{"Conversion complete.", "4 Transmissions examined.",
                                                                    "2 Transmissions processed.", "8 Fixes converted.",
                                                                    "8 Fixes written to 12345.csv"}));

@@ -3,7 +3,6 @@
 // loses a report line to a closed stdout.
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <filesystem>

@@ -1,9 +1,10 @@
+#include "core/formats/line_template.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/formats/field_parsers.h"
-#include "core/formats/line_template.h"
 
 namespace tessel {
 namespace {
@@ -16,7 +17,7 @@ TEST(MatchTemplate, ColumnClasses) {
     };
     const Case cases[] = {
         // template  line          fits
-        {"nnn", "12", false},  // shorter than the template
+        {"nnn", "12", false},   // shorter than the template
         {"nnn", "1234", true},  // columns past the template are not looked at
         {"", "", true},
         {"", "anything", true},
@@ -49,7 +50,11 @@ TEST(MatchTemplate, ColumnClasses) {
         {"n", "\xb3", false},  // bytes of 0x80 and above are no digits
         {"a", "\xe9", false},
         {"*", "\xe9", true},
-        {"nn", std::string("1\0" "2", 3), false},  // a line ends at its NUL
+        {"nn",
+         std::string("1\0"
+                     "2",
+                     3),
+         false},  // a line ends at its NUL
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.tmpl) + " / '" + c.line + "'");
@@ -115,11 +120,9 @@ TEST(DateTimeTextToSeconds, Values) {
         std::uint32_t seconds;
     };
     const Case cases[] = {
-        {"2009-07-06", "06:58:58", 1246863538},
-        {"2009-07-06", "24:00:00", 0xFFFFFFFF},
+        {"2009-07-06", "06:58:58", 1246863538}, {"2009-07-06", "24:00:00", 0xFFFFFFFF},
         {"2009-02-30", "00:00:00", 1235952000},  // the day is only compared with 1-31: 2009-03-02
-        {"2009-1x-06", "00:00:00", 0xFFFFFFFF},
-        {"2009-07-06", "06:58:58.99", 1246863538},  // hundredths are ignored
+        {"2009-1x-06", "00:00:00", 0xFFFFFFFF}, {"2009-07-06", "06:58:58.99", 1246863538},  // hundredths are ignored
         {"1970/01/01", "00.00.01", 1},  // separators are not looked at
         {"Error", "12:00:00", 0xFFFFFFFF},
     };

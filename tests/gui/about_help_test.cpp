@@ -12,12 +12,12 @@
 #include <QTimer>
 
 #include "core/version.h"
+#include "gui/about_box.h"
 #include "gui/gui_options.h"
 #include "gui/help_router.h"
-#include "gui/splash_window.h"
-#include "gui/about_box.h"
-#include "gui/tessel_mutex.h"
 #include "gui/main_window.h"
+#include "gui/splash_window.h"
+#include "gui/tessel_mutex.h"
 #include "gui_fixture.h"
 
 namespace tessel::test {

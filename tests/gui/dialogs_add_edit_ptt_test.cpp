@@ -131,14 +131,8 @@ TEST_F(AddEditPttDialog, APastedLineBreakAfterANumberIsPassedOver) {
         const char* interval;
         bool accepted;
     } cases[] = {
-        {"500\n", "30\n", true},
-        {"-0\n", "+1\n", true},
-        {"500\n\n", "30", false},
-        {"5\n00", "30", false},
-        {"\n500", "30", false},
-        {"500", "\n", false},
-        {"500", "30\r", false},
-        {"500", "30 \n", false},
+        {"500\n", "30\n", true}, {"-0\n", "+1\n", true}, {"500\n\n", "30", false}, {"5\n00", "30", false},
+        {"\n500", "30", false},  {"500", "\n", false},   {"500", "30\r", false},   {"500", "30 \n", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.id) + "|" + c.interval);

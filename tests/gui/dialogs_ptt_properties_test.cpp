@@ -12,8 +12,8 @@ namespace tessel::test {
 namespace {
 
 using gui::PttEntryDialog;
-using gui::PttPropertiesDialog;
 using gui::PttListEntry;
+using gui::PttPropertiesDialog;
 
 std::vector<std::int32_t> Ids(const PttPropertiesDialog& dialog) {
     std::vector<std::int32_t> ids;

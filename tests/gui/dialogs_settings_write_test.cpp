@@ -9,11 +9,11 @@
 
 #include "core/registry/ptt_registry.h"
 #include "dialogs_fixture.h"
-#include "gui/dialogs/ptt_entry_dialog.h"
+#include "gui/dialogs/data_source_dialog.h"
 #include "gui/dialogs/processing_options_dialog.h"
+#include "gui/dialogs/ptt_entry_dialog.h"
 #include "gui/dialogs/ptt_properties_dialog.h"
 #include "gui/dialogs/report_properties_dialog.h"
-#include "gui/dialogs/data_source_dialog.h"
 
 namespace tessel::test {
 namespace {

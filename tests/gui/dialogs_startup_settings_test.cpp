@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "support/tessel_process.h"
 #include "support/file_snapshot.h"
 #include "support/temp_dir.h"
+#include "support/tessel_process.h"
 
 namespace tessel::test {
 namespace {
@@ -47,10 +47,9 @@ TEST(StartupSettings, ASettingsFileThatCannotBeReadIsNotStartedOn) {
         const fs::path file = dir / "Tessel.ini";
         c.make(file);
         const std::string before = Snapshot(dir.Path());
-        const CliRun r = RunProgram(DesktopProgram().string(),
-                                    {"--settings", file.string(), "--screenshot", (dir / "window.png").string()},
-                                    {"QT_QPA_PLATFORM=offscreen", "ASAN_OPTIONS=detect_leaks=0"},
-                                    std::chrono::seconds(60));
+        const CliRun r = RunProgram(
+            DesktopProgram().string(), {"--settings", file.string(), "--screenshot", (dir / "window.png").string()},
+            {"QT_QPA_PLATFORM=offscreen", "ASAN_OPTIONS=detect_leaks=0"}, std::chrono::seconds(60));
         EXPECT_FALSE(r.timedOut);
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_NE(r.err.find("tessel-gui: cannot read settings file " + file.string() + ": " + c.reason + "\n"),

@@ -76,7 +76,8 @@ inline RecordingView EngineRun(const std::filesystem::path& settingsPath) {
     RecordingView view;
     SettingsStore settings(settingsPath);
     QueueEventLoop loop;
-    RunEngine controller(settings, view, loop, [] { return std::time(nullptr); }, FileWorker::Mode::CallerThreadUnlessWaiting);
+    RunEngine controller(
+        settings, view, loop, [] { return std::time(nullptr); }, FileWorker::Mode::CallerThreadUnlessWaiting);
     controller.RefreshPanels();
     controller.Start();
     QueueEventLoop::Handlers handlers;

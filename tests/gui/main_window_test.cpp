@@ -1,3 +1,5 @@
+#include "gui/main_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -9,7 +11,6 @@
 
 #include "gui/conv_data_model.h"
 #include "gui/dpi_scaling.h"
-#include "gui/main_window.h"
 #include "gui_fixture.h"
 
 namespace tessel::test {
@@ -73,7 +74,7 @@ TEST(MainWindow, ToolbarTableAndSummaryAsDesigned) {
     auto* table = Child<QTreeView>(form, "ListViewConvData");
     const QStringList expected{"Tx Date",   "Tx Time",  "PTT ID",    "Fix #",   "Fix Status",
                                " Fix Date", "Fix Time", "Longitude", "Latitude"};
-    const QStringList widest{"2009.07.06", "06:58:58", "123456",    "6",        "Unavailable",
+    const QStringList widest{"2009.07.06", "06:58:58", "123456",    "6",       "Unavailable",
                              "2009.07.06", "06:40",    "179.9999W", "90.0000S"};
     const Qt::Alignment horizontal[] = {Qt::AlignLeft,    Qt::AlignLeft,  Qt::AlignRight,
                                         Qt::AlignHCenter, Qt::AlignLeft,  Qt::AlignLeft,

@@ -76,7 +76,9 @@ TEST(EntryFields, LeadingNumberReadsLikeStrtol) {
         {"+", 0},
         {"+-5", 0},
         {" \t\n\v\f\r8", 8},
-        {"\0" "8"sv, 0},
+        {"\0"
+         "8"sv,
+         0},
         {"007", 7},
         {"0x1F", 0},
         {"2147483647", INT32_MAX},

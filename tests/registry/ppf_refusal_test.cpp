@@ -12,8 +12,8 @@
 #include "core/registry/ptt_registry.h"
 #include "core/registry/settings_store.h"
 #include "ppf_builder.h"
-#include "support/unprivileged.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace tessel {
 namespace {

@@ -246,8 +246,9 @@ TEST(PttInfo, UnreadablePpfIsDroppedWithAWarningOncePerProblem) {
     const std::string path = settings.WritePpf("a.ppf", Ppf40000());
     test::WriteFile(settings.path, "[PTTProperties]\nPTT40000=" + path + ",Yes\nPTT1=USER,Yes,1,0,10,hours\n" +
                                        "PTT2=user,Yes,1\n");  // "user" is a file name, not the manual word
-    const std::string user = "PTT2 (PTTProperties): cannot read parameter file user: No such file or directory; "
-                             "the PTT is left out.";
+    const std::string user =
+        "PTT2 (PTTProperties): cannot read parameter file user: No such file or directory; "
+        "the PTT is left out.";
     PttRegistry registry = settings.Registry();
     EXPECT_EQ(registry.Count(), 2u);
     EXPECT_EQ(settings.warnings, std::vector<std::string>{user});
@@ -405,8 +406,9 @@ TEST(PttInfo, LoadThenSaveRoundTripsAndLeavesOtherSections) {
 
 TEST(PttInfo, SaveLeavesNoLineOfAKeyWrittenTwice) {
     // Only the first line of a key is read; a save must not let the second one load again.
-    Settings settings("[PTTProperties]\nPTT1=USER,Yes,1,0000000,10,hours,0,0\nPTT2=USER,Yes,2,0000000,1,days,0,0\n"
-                      "ptt1=USER,No,5,0000000,20,hours,0,0\n");
+    Settings settings(
+        "[PTTProperties]\nPTT1=USER,Yes,1,0000000,10,hours,0,0\nPTT2=USER,Yes,2,0000000,1,days,0,0\n"
+        "ptt1=USER,No,5,0000000,20,hours,0,0\n");
     PttRegistry registry = settings.Registry();
     ASSERT_EQ(registry.Count(), 2u);
     ASSERT_TRUE(registry.Save());

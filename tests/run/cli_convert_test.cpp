@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <algorithm>
@@ -51,8 +50,8 @@ TEST(CliConvert, GivesTheEngineRunsReportsAndSummary) {
     cli.WriteSettings(kPtt);
     cli.WriteInput("x.ds", ExampleInput());
     const std::string settingsBefore = ReadFile(cli.SettingsPath());
-    const auto r = RunTessel({"convert", "--settings", cli.SettingsPath().string(), "--coordinates", "signed",
-                              cli.InputDir().string()});
+    const auto r = RunTessel(
+        {"convert", "--settings", cli.SettingsPath().string(), "--coordinates", "signed", cli.InputDir().string()});
     EXPECT_EQ(r.status, 0) << r.err;
     std::vector<std::string> summary = engine.view.summary;
     for (auto& line : summary) {
@@ -81,10 +80,16 @@ TEST(CliConvert, ExitStatus) {
         {"no report folder", "[DataSource]\nDevice=FOLDER\nFolder=/tmp\n", {}, 2, "Waiting for Report Destination"},
         {"nothing at all", "", {}, 2, "Waiting for Data Source and Report Destination"},
         {"unknown option", "", {"--bogus"}, 2, ""},
-        {"report folder missing: the write fails", kPtt,
-         {"--report-dir", (run.Root() / "none").string(), run.InputDir().string()}, 1, ""},
-        {"files given one by one", kPtt,
-         {"--report-dir", run.ReportDir().string(), "--tsv", (run.InputDir() / "x.ds").string()}, 0, ""},
+        {"report folder missing: the write fails",
+         kPtt,
+         {"--report-dir", (run.Root() / "none").string(), run.InputDir().string()},
+         1,
+         ""},
+        {"files given one by one",
+         kPtt,
+         {"--report-dir", run.ReportDir().string(), "--tsv", (run.InputDir() / "x.ds").string()},
+         0,
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.legend);

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -133,9 +132,9 @@ TEST(FileRun, EmptyFolderCompletesAtOnce) {
     RunFixture run;
     run.WriteSettings();
     run.Run();
-    EXPECT_EQ(run.view.summary, (std::vector<std::string>{"Starting conversion...", "Conversion complete.",
-                                                          "0 Transmissions examined.", "0 Transmissions processed.",
-                                                          "0 Fixes converted."}));
+    EXPECT_EQ(run.view.summary,
+              (std::vector<std::string>{"Starting conversion...", "Conversion complete.", "0 Transmissions examined.",
+                                        "0 Transmissions processed.", "0 Fixes converted."}));
 }
 
 TEST(FileRun, ErrorReportsAreWrittenButNotCountedAsFixes) {
@@ -149,9 +148,9 @@ TEST(FileRun, ErrorReportsAreWrittenButNotCountedAsFixes) {
     EXPECT_EQ(run.Report("12345.csv"),
               "2009.07.06,06:58:58,12345,0,Err:003-007,2009.07.06,05:58:58,,\r\n"
               "2009.07.06,06:59:58,12345,0,Invalid,,,,\r\n");
-    EXPECT_EQ(SummaryTail(run.view.summary, 3),
-              (std::vector<std::string>{"2 Transmissions examined.", "1 Transmissions processed.",
-                                        "0 Fixes converted."}));
+    EXPECT_EQ(
+        SummaryTail(run.view.summary, 3),
+        (std::vector<std::string>{"2 Transmissions examined.", "1 Transmissions processed.", "0 Fixes converted."}));
 }
 
 TEST(FileRun, TableStopsAtCapacityWhileReportsGetEveryLine) {
@@ -198,10 +197,10 @@ TEST(FileRun, StopAbortsAtTheNextDeliveredLine) {
             EXPECT_FALSE(c.ButtonEnabled(ToolButton::Stop));
         }
     });
-    EXPECT_EQ(SummaryTail(run.view.summary, 5),
-              (std::vector<std::string>{"Processing aborted.", "1 Transmissions examined.",
-                                        "1 Transmissions processed.", "4 Fixes converted.",
-                                        "4 Fixes written to 12345.csv"}));
+    EXPECT_EQ(
+        SummaryTail(run.view.summary, 5),
+        (std::vector<std::string>{"Processing aborted.", "1 Transmissions examined.", "1 Transmissions processed.",
+                                  "4 Fixes converted.", "4 Fixes written to 12345.csv"}));
     EXPECT_TRUE(run.view.buttons[static_cast<int>(ToolButton::Start)]);
 }
 
@@ -220,13 +219,14 @@ TEST(FileRun, ProcessedFilesAreMovedOrReported) {
     }
     {
         RunFixture run;
-        run.WriteSettings("[Options]\nMoveProcFiles=Yes\nProcFileFolder=" + (run.Root() / "missing").string() +
-                          "\n" + kManualPtt);
+        run.WriteSettings("[Options]\nMoveProcFiles=Yes\nProcFileFolder=" + (run.Root() / "missing").string() + "\n" +
+                          kManualPtt);
         run.WriteInput("a.ds", DsFile(12345, {FourFixMessage()}));
         run.Run();
         EXPECT_TRUE(std::filesystem::exists(run.InputDir() / "a.ds"));
-        EXPECT_EQ(run.view.warnings, (std::vector<std::string>{"File " + (run.InputDir() / "a.ds").string() +
-                                                               " could not be moved after processing.\nNo such file or directory"}));
+        EXPECT_EQ(run.view.warnings,
+                  (std::vector<std::string>{"File " + (run.InputDir() / "a.ds").string() +
+                                            " could not be moved after processing.\nNo such file or directory"}));
         EXPECT_EQ(run.view.summary.back(), "4 Fixes written to 12345.csv");
     }
 }

@@ -67,10 +67,10 @@ TEST(LiveRun, KoruBTransmissionIsClosedByTheSilenceOrTheNextHeader) {
 
     live.controller.Stop();
     EXPECT_FALSE(live.controller.IsRunActive());
-    EXPECT_EQ(live.fixture.view.summary,
-              (std::vector<std::string>{"COM Port opened.", "COM port closed.", "2 Transmissions examined.",
-                                        "2 Transmissions processed.", "8 Fixes converted.",
-                                        "8 Fixes written to 12345.csv"}));
+    EXPECT_EQ(
+        live.fixture.view.summary,
+        (std::vector<std::string>{"COM Port opened.", "COM port closed.", "2 Transmissions examined.",
+                                  "2 Transmissions processed.", "8 Fixes converted.", "8 Fixes written to 12345.csv"}));
     EXPECT_EQ(live.controller.LastOutcome(), RunEngine::Outcome::Stopped);
 
     // The same lines from a file give the same report.
@@ -110,9 +110,8 @@ TEST(LiveRun, ReceiverUnpluggedKeepsWhatItSentAndEndsTheRun) {
     EXPECT_EQ(live.controller.LastOutcome(), RunEngine::Outcome::DeviceLost);
     EXPECT_EQ(live.fixture.view.summary,
               (std::vector<std::string>{"COM Port opened.", "COM port error: Receiver disconnected.",
-                                        "COM port closed.", "1 Transmissions examined.",
-                                        "1 Transmissions processed.", "4 Fixes converted.",
-                                        "4 Fixes written to 12345.csv"}));
+                                        "COM port closed.", "1 Transmissions examined.", "1 Transmissions processed.",
+                                        "4 Fixes converted.", "4 Fixes written to 12345.csv"}));
     EXPECT_EQ(live.Status(), "Waiting for Start");
 }
 

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "core/run/processed_file_mover.h"
 
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -8,7 +9,6 @@
 
 #include <csignal>
 
-#include "core/run/processed_file_mover.h"
 #include "support/child_check.h"
 #include "support/temp_dir.h"
 
@@ -49,10 +49,8 @@ TEST(ProcessedFileMover, DestinationNames) {
         const char* destination;
     };
     const Case cases[] = {
-        {"/in/a.dat", "/done", "/done/a.dat"},
-        {"/in/a.dat", "/done/", "/done/a.dat"},
-        {"/in/noext", "/done", "/done/noext"},
-        {"/in/x.tar.gz", "/done", "/done/x.tar.gz"},
+        {"/in/a.dat", "/done", "/done/a.dat"},       {"/in/a.dat", "/done/", "/done/a.dat"},
+        {"/in/noext", "/done", "/done/noext"},       {"/in/x.tar.gz", "/done", "/done/x.tar.gz"},
         {"relative.ds", "done", "done/relative.ds"},
     };
     for (const auto& c : cases) EXPECT_EQ(ProcessedPath(c.path, c.folder), c.destination) << c.path;

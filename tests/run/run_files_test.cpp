@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
+#include "core/run/run_files.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -10,7 +11,6 @@
 #include <mutex>
 
 #include "core/run/file_status.h"
-#include "core/run/run_files.h"
 #include "support/event_inbox.h"
 #include "support/temp_dir.h"
 

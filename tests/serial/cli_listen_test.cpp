@@ -3,7 +3,6 @@
 
 #include <grp.h>
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -14,12 +13,12 @@
 
 #include "msgenc/format_writer.h"
 #include "msgenc/message_encoder.h"
-#include "support/tessel_process.h"
 #include "support/file_snapshot.h"
-#include "support/unprivileged.h"
 #include "support/pty_pair.h"
 #include "support/sample_messages.h"
 #include "support/temp_dir.h"
+#include "support/tessel_process.h"
+#include "support/unprivileged.h"
 
 namespace tessel::test {
 namespace {
@@ -80,13 +79,13 @@ TEST(CliListen, APortThatCannotBeOpenedIsNamedWithTheReason) {
         const std::string port = c.port();
         const std::string before = Snapshot(dir.Path());
         const auto result = RunUnprivileged([&] {
-            return Described(RunTessel({"listen", "--settings", (dir / "Tessel.ini").string(), "--device", "korub",
-                                        "--port", port},
-                                       {}, std::chrono::seconds(20)));
+            return Described(
+                RunTessel({"listen", "--settings", (dir / "Tessel.ini").string(), "--device", "korub", "--port", port},
+                          {}, std::chrono::seconds(20)));
         });
         ASSERT_TRUE(result.has_value());
-        EXPECT_EQ(*result, "status 1\nout: \nerr: tessel: The specified COM port could not be opened\ntessel: " +
-                               port + ": " + c.reason + "\n");
+        EXPECT_EQ(*result, "status 1\nout: \nerr: tessel: The specified COM port could not be opened\ntessel: " + port +
+                               ": " + c.reason + "\n");
         EXPECT_EQ(Snapshot(dir.Path()), before);  // nothing read from or written to
     }
 }

@@ -11,9 +11,9 @@
 
 #include "core/serial/serial_link.h"
 #include "serial/recording_poster.h"
-#include "support/unprivileged.h"
 #include "support/pty_pair.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace tessel {
 namespace {

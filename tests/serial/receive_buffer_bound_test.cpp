@@ -25,10 +25,11 @@ using test::RecordingPoster;
 // Sends on its own thread: a pseudo-terminal blocks the sender while the port does not read.
 class Sender {
 public:
-    Sender(PtyPair& pty, std::string bytes) : thread_([this, &pty, bytes = std::move(bytes)] {
-        ok_ = pty.Send(bytes);
-        done_ = true;
-    }) {}
+    Sender(PtyPair& pty, std::string bytes)
+        : thread_([this, &pty, bytes = std::move(bytes)] {
+              ok_ = pty.Send(bytes);
+              done_ = true;
+          }) {}
     ~Sender() { thread_.join(); }
     bool Done() const { return done_; }
     bool Ok() const { return ok_; }

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "core/serial/serial_codes.h"
-#include "support/pty_pair.h"
 #include "serial/recording_poster.h"
+#include "support/pty_pair.h"
 
 namespace tessel {
 namespace {

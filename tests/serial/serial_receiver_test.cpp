@@ -11,8 +11,8 @@
 #include <array>
 #include <string>
 
-#include "core/serial/serial_codes.h"
 #include "core/posix/unique_fd.h"
+#include "core/serial/serial_codes.h"
 #include "serial/recording_poster.h"
 
 namespace tessel {

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "faults/fault_support.h"
-#include "support/tessel_process.h"
 #include "support/file_snapshot.h"
-#include "support/unprivileged.h"
 #include "support/temp_dir.h"
+#include "support/tessel_process.h"
+#include "support/unprivileged.h"
 
 namespace tessel::test {
 namespace {
@@ -127,15 +127,16 @@ TEST(CliSettings, RegistryWarningsNameTheirKeyAndComeOnce) {
         return r.err;
     });
     ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(*result, "tessel: PTT4 (PTTProperties): Sheduler Initialization time error.\n"
-                       "tessel: PTT5 (PTTProperties): cannot read parameter file " +
-                           (w.dir / "gone.ppf").string() +
-                           ": No such file or directory; the PTT is left out.\n"
-                           "tessel: PTT6 (PTTProperties): cannot read parameter file " +
-                           (w.dir / "locked.ppf").string() +
-                           ": Permission denied; the PTT is left out.\n"
-                           "tessel: PTT7 (PTTProperties): cannot read parameter file " +
-                           w.dir.Path().string() + ": Is a directory; the PTT is left out.\n");
+    EXPECT_EQ(*result,
+              "tessel: PTT4 (PTTProperties): Sheduler Initialization time error.\n"
+              "tessel: PTT5 (PTTProperties): cannot read parameter file " +
+                  (w.dir / "gone.ppf").string() +
+                  ": No such file or directory; the PTT is left out.\n"
+                  "tessel: PTT6 (PTTProperties): cannot read parameter file " +
+                  (w.dir / "locked.ppf").string() +
+                  ": Permission denied; the PTT is left out.\n"
+                  "tessel: PTT7 (PTTProperties): cannot read parameter file " +
+                  w.dir.Path().string() + ": Is a directory; the PTT is left out.\n");
     EXPECT_EQ(ReadFile(settings), before);
     EXPECT_EQ(WholeReportLines(w.dir / "reports" / "12345.csv").size(), 8u);  // the sound PTT is converted
 }

@@ -12,8 +12,8 @@
 
 #include "core/registry/settings_store.h"
 #include "support/file_snapshot.h"
-#include "support/unprivileged.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace tessel {
 namespace {
@@ -48,7 +48,12 @@ TEST(SettingsFileSafety, WhatCannotBeReadIsRefusedWithItsReason) {
     };
     const std::string big = std::string(kGood) + std::string(SettingsStore::kMaxFileBytes, ';');
     const Case cases[] = {
-        {"a folder", [](const fs::path& f) { fs::create_directory(f); WriteFile(f / "x", "kept"); }, "Is a directory"},
+        {"a folder",
+         [](const fs::path& f) {
+             fs::create_directory(f);
+             WriteFile(f / "x", "kept");
+         },
+         "Is a directory"},
         {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0666), 0); }, "not a regular file (a FIFO)"},
         {"a link to a character device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
          "not a regular file (a character device)"},

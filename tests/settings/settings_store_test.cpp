@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "core/registry/settings_store.h"
 
-#include <cstdlib>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/registry/settings_store.h"
+#include <cstdlib>
+
 #include "support/temp_dir.h"
 
 namespace tessel {
@@ -54,12 +55,10 @@ TEST(SettingsStore, ReadingRules) {
         const char* value;
     };
     const Case cases[] = {
-        {"Splash", "On"},          // the first key of a name counts
-        {"Quoted", "\"x\""},       // no quote stripping
-        {"Empty", ""},
-        {"Other", "default"},      // only the first section of a name counts
-        {"orphan", "default"},
-        {"; Splash", "default"},
+        {"Splash", "On"},                             // the first key of a name counts
+        {"Quoted", "\"x\""},                          // no quote stripping
+        {"Empty", ""},         {"Other", "default"},  // only the first section of a name counts
+        {"orphan", "default"}, {"; Splash", "default"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -210,10 +209,14 @@ TEST(SettingsStore, ReplaceSectionWritesOnceWhatDeletingAndWritingEachKeyWould) 
         std::string after;
     };
     const Case cases[] = {
-        {"keys out, comments stay, new keys after the last text", "[P]\nA=1\n; note\nB=2\n\n[Q]\nC=3\n",
-         {{"X", "9"}, {"Y", "8"}}, "[P]\n; note\nX=9\nY=8\n\n[Q]\nC=3\n"},
-        {"a key written twice keeps its first place and its last value", "[P]\nA=1\n",
-         {{"K", "1"}, {"L", "2"}, {"k", "3"}}, "[P]\nk=3\nL=2\n"},
+        {"keys out, comments stay, new keys after the last text",
+         "[P]\nA=1\n; note\nB=2\n\n[Q]\nC=3\n",
+         {{"X", "9"}, {"Y", "8"}},
+         "[P]\n; note\nX=9\nY=8\n\n[Q]\nC=3\n"},
+        {"a key written twice keeps its first place and its last value",
+         "[P]\nA=1\n",
+         {{"K", "1"}, {"L", "2"}, {"k", "3"}},
+         "[P]\nk=3\nL=2\n"},
         {"a key repeated by hand goes entirely", "[P]\nA=1\na=2\n", {}, "[P]\n"},
         {"a missing section is added", "[Q]\nC=3\n", {{"X", "9"}}, "[Q]\nC=3\n[P]\nX=9\n"},
         {"nothing to write and no section: the file stays", "[Q]\nC=3\n", {}, "[Q]\nC=3\n"},

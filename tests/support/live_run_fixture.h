@@ -28,8 +28,7 @@ public:
     // Each line with the receiver's carriage return and line feed.
     void Send(const std::vector<std::string>& lines);
     // Serves the run until `until` holds or the run ends; false when `patience` passes first.
-    bool ServeUntil(const std::function<bool()>& until,
-                    std::chrono::seconds patience = std::chrono::seconds(20));
+    bool ServeUntil(const std::function<bool()>& until, std::chrono::seconds patience = std::chrono::seconds(20));
     std::string Status() const { return fixture.view.panels[static_cast<int>(Panel::Status)]; }
     // The receiver's lines the engine has taken in so far.
     std::size_t LinesTaken() const { return linesTaken_; }

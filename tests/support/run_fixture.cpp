@@ -25,7 +25,8 @@ void RunFixture::WriteInput(const std::string& name, const std::vector<std::stri
 void RunFixture::Run(const std::function<void(RunEngine&)>& onNotify) {
     SettingsStore settings(SettingsPath());
     QueueEventLoop loop;
-    RunEngine controller(settings, view, loop, [] { return kRunStart; }, fileIo);
+    RunEngine controller(
+        settings, view, loop, [] { return kRunStart; }, fileIo);
     controller.RefreshPanels();
     controller.Start();
     QueueEventLoop::Handlers handlers;

@@ -36,7 +36,8 @@ TesselProcess::TesselProcess(const std::vector<std::string>& args, const Options
         ::dup2(stdoutFd, STDOUT_FILENO);
         ::dup2(stderrFd, STDERR_FILENO);
         if (options.fileSizeLimit) {
-            const rlimit limit{static_cast<rlim_t>(*options.fileSizeLimit), static_cast<rlim_t>(*options.fileSizeLimit)};
+            const rlimit limit{static_cast<rlim_t>(*options.fileSizeLimit),
+                               static_cast<rlim_t>(*options.fileSizeLimit)};
             ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
@@ -145,8 +146,8 @@ std::string TesselProcess::Err() const {
     return std::filesystem::exists(io_ / "err", ec) ? ReadFile(io_ / "err") : std::string();
 }
 
-CliRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                  const std::vector<std::string>& env, std::chrono::seconds deadline) {
+CliRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+                  std::chrono::seconds deadline) {
     TesselProcess::Options options;
     options.program = program;
     options.env = env;

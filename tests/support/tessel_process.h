@@ -4,12 +4,13 @@
 // file size limit, and waits on what it printed, each with a deadline. A child still running when
 // the test ends is killed.
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "support/temp_dir.h"

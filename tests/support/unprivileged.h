@@ -19,7 +19,9 @@ namespace tessel::test {
 inline constexpr uid_t kNobody = 65534;
 
 // The user the child runs as.
-inline uid_t UnprivilegedUid() { return ::geteuid() == 0 ? kNobody : ::geteuid(); }
+inline uid_t UnprivilegedUid() {
+    return ::geteuid() == 0 ? kNobody : ::geteuid();
+}
 
 // Gives a path to that user (a no-op when it is the test's own user).
 inline void GiveToUnprivileged(const std::filesystem::path& path) {

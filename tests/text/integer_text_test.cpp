@@ -32,7 +32,9 @@ TEST(IntegerText, LeadingSignedDigitsStartAtTheFirstCharacter) {
         {"-15", -15},
         {"12x", 12},
         {"12 ", 12},
-        {"3\0" "4"sv, 3},
+        {"3\0"
+         "4"sv,
+         3},
         {"2147483647", 2147483647},
         {"2147483648", INT32_MAX},
         {"4294967296", INT32_MAX},
@@ -60,7 +62,9 @@ TEST(IntegerText, LeadingIntegerReadsAsStrtol) {
         {"2x", 2, 2},
         {"  -3", -3, -3},
         {" \t\n\v\f\r7", 7, 7},
-        {"\0" "7"sv, 0, 0},
+        {"\0"
+         "7"sv,
+         0, 0},
         {"- 3", 0, 0},
         {"+9z", 9, 9},
         {"000123", 123, 123},

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "core/time/calendar_time.h"
+
+#include <gtest/gtest.h>
 
 namespace tessel {
 namespace {
@@ -25,11 +25,11 @@ struct ToCalendarCase {
 TEST(SecondsToCalendar, KnownDates) {
     const ToCalendarCase cases[] = {
         // seconds      year  mo dd hh mm ss  doy  days
-        {0,             1970, 1, 1, 0, 0, 0, 1, 0},
-        {951782400,     2000, 2, 29, 0, 0, 0, 60, 11016},   // 2000 is leap under the divisible-by-4 rule
-        {1246863538,    2009, 7, 6, 6, 58, 58, 187, 14431},
-        {4107542400u,   2100, 2, 29, 0, 0, 0, 60, 47541},   // 2100 is leap too
-        {0xFFFFFFFFu,   2106, 2, 6, 6, 28, 15, 37, 49710},  // the unknown time still converts
+        {0, 1970, 1, 1, 0, 0, 0, 1, 0},
+        {951782400, 2000, 2, 29, 0, 0, 0, 60, 11016},  // 2000 is leap under the divisible-by-4 rule
+        {1246863538, 2009, 7, 6, 6, 58, 58, 187, 14431},
+        {4107542400u, 2100, 2, 29, 0, 0, 0, 60, 47541},   // 2100 is leap too
+        {0xFFFFFFFFu, 2106, 2, 6, 6, 28, 15, 37, 49710},  // the unknown time still converts
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);

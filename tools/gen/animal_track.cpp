@@ -24,7 +24,8 @@ std::vector<std::uint8_t> AnimalTrack::NextMessage(std::uint32_t txTime) {
     } else {
         Walk();
         // The newest fix was taken in the hour before the transmission, a few minutes past the hour.
-        const std::uint32_t fixTime = (txTime / 3600 - 1) * 3600 + 60u * static_cast<std::uint32_t>(percent(random_) % 4);
+        const std::uint32_t fixTime =
+            (txTime / 3600 - 1) * 3600 + 60u * static_cast<std::uint32_t>(percent(random_) % 4);
         const CalendarTime c = SecondsToCalendar(fixTime);
         msgenc::FixMessage m;
         m.format = transmitter_.format;

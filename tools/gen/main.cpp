@@ -22,9 +22,11 @@ using namespace tessel::gen;
 namespace {
 
 constexpr std::uint32_t kPpfHexId = 0x0ABCDEF;  // KORU receivers report it as 0x02AF and first byte 0xEF
-constexpr std::uint32_t kStart = 1751328000;     // 2025-07-01 00:00:00
+constexpr std::uint32_t kStart = 1751328000;    // 2025-07-01 00:00:00
 
-std::uint16_t ShortNumber(std::uint32_t hexId) { return static_cast<std::uint16_t>(hexId >> 14); }
+std::uint16_t ShortNumber(std::uint32_t hexId) {
+    return static_cast<std::uint16_t>(hexId >> 14);
+}
 
 class Output {
 public:
@@ -55,7 +57,8 @@ struct Fleet {
 void WriteDs(Output& out, AnimalTrack& a, AnimalTrack& b, bool hex, std::uint32_t& t, int count) {
     for (AnimalTrack* track : {&a, &b}) {
         out.Line(msgenc::DsHeaderLine(track->Ptt().pttId));
-        for (int i = 0; i < count; ++i, t += 3600) out.Lines(msgenc::DsTransmissionLines(t, track->NextMessage(t), hex));
+        for (int i = 0; i < count; ++i, t += 3600)
+            out.Lines(msgenc::DsTransmissionLines(t, track->NextMessage(t), hex));
     }
 }
 
@@ -103,13 +106,18 @@ bool WritePpf(const fs::path& path) {
 }
 
 std::string Settings(const std::string& examples, const std::string& reports) {
-    return "[DataSource]\nDevice=FOLDER\nFolder=" + examples + "/input\n"
-           "[ReportProperties]\nFolder=" + reports + "\nFileGen=Append\nFileType=CSV\n"
+    return "[DataSource]\nDevice=FOLDER\nFolder=" + examples +
+           "/input\n"
+           "[ReportProperties]\nFolder=" +
+           reports +
+           "\nFileGen=Append\nFileType=CSV\n"
            "[Options]\nCoordinates=Alphanumeric\n"
            "[PTTProperties]\n"
            "PTT12345=USER,Yes,12345,0000000,1,hours,0,0\n"
            "PTT23456=USER,Yes,23456,0000000,1,hours,1,4242\n"
-           "PTT40001=" + examples + "/ptt/40001.ppf,Yes\n"
+           "PTT40001=" +
+           examples +
+           "/ptt/40001.ppf,Yes\n"
            "PTT123456=USER,Yes,123456,0000000,1,hours,2,31337\n"
            "PTT54321=USER,Yes,54321,0000000,1,hours,0,0\n";
 }
@@ -150,11 +158,21 @@ int Corpus(const fs::path& dir, std::size_t megabytes) {
         std::snprintf(name, sizeof name, "part%04d.%s", file, kExt[file % 5]);
         Output out(dir / "input" / name);
         switch (file % 5) {
-            case 0: WriteDs(out, f.caribou, f.seal, false, t, 1000); break;
-            case 1: WriteDs(out, f.wolf, f.albatross, true, t, 1000); break;
-            case 2: WriteKoruB(out, f, t, 1000); break;
-            case 3: WriteKoru400(out, f, t, 2000); break;
-            default: WriteLut(out, f, t, 1000); break;
+            case 0:
+                WriteDs(out, f.caribou, f.seal, false, t, 1000);
+                break;
+            case 1:
+                WriteDs(out, f.wolf, f.albatross, true, t, 1000);
+                break;
+            case 2:
+                WriteKoruB(out, f, t, 1000);
+                break;
+            case 3:
+                WriteKoru400(out, f, t, 2000);
+                break;
+            default:
+                WriteLut(out, f, t, 1000);
+                break;
         }
         total += out.Bytes();
         if (t > kStart + 300u * 86400u) t = kStart;  // keep within the year

@@ -70,8 +70,7 @@ std::vector<std::string> KoruBRows(std::span<const std::uint8_t> bytes) {
     return rows;
 }
 
-std::string Koru400Line(std::uint32_t txTime, std::uint32_t pttId, std::span<const std::uint8_t> bytes,
-                        bool question) {
+std::string Koru400Line(std::uint32_t txTime, std::uint32_t pttId, std::span<const std::uint8_t> bytes, bool question) {
     const CalendarTime c = SecondsToCalendar(txTime);
     char text[96];
     std::snprintf(text, sizeof text, "%04u,%02u,%02u,%02u,%02u,%02u,%s%06u,A12", unsigned{c.year}, unsigned{c.month},
@@ -89,8 +88,8 @@ std::string Koru400Line(std::uint32_t txTime, std::uint32_t pttId, std::span<con
 std::vector<std::string> LutLines(std::uint32_t txTime, std::uint32_t pttId, std::span<const std::uint8_t> bytes) {
     const CalendarTime c = SecondsToCalendar(txTime);
     char head[96];
-    std::snprintf(head, sizeof head, "   %05u %03u %02u:%02u:%02u.%02u %17s %5s ", pttId,
-                  unsigned{c.dayOfYear}, unsigned{c.hour}, unsigned{c.minute}, unsigned{c.second}, 0u, "-33.1234 151.4567", "12.34");
+    std::snprintf(head, sizeof head, "   %05u %03u %02u:%02u:%02u.%02u %17s %5s ", pttId, unsigned{c.dayOfYear},
+                  unsigned{c.hour}, unsigned{c.minute}, unsigned{c.second}, 0u, "-33.1234 151.4567", "12.34");
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < bytes.size(); at += 8) {
         const auto values = bytes.subspan(at, std::min<std::size_t>(8, bytes.size() - at));

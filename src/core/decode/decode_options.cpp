@@ -1,8 +1,8 @@
 #include "core/decode/decode_options.h"
 
-#include "core/text/integer_text.h"
-
 #include <limits>
+
+#include "core/text/integer_text.h"
 
 namespace tessel {
 

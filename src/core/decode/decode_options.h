@@ -9,7 +9,7 @@ namespace tessel {
 inline constexpr std::int32_t kDefaultSearchLimit = 60;
 
 struct DecodeOptions {
-    bool alphanumeric = true;                      // hemisphere letters, else signed numbers
+    bool alphanumeric = true;                        // hemisphere letters, else signed numbers
     std::int32_t searchLimit = kDefaultSearchLimit;  // seconds either side
 };
 

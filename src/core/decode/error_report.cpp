@@ -5,7 +5,7 @@
 namespace tessel {
 
 ErrorReport::ErrorReport(std::span<const std::uint8_t> message, std::uint32_t txTime, std::uint16_t encryptionType,
-               std::uint16_t seed)
+                         std::uint16_t seed)
     : TransmissionMessage(message, txTime) {
     if (length_ != 11) return;
     SetSeed(seed);

@@ -17,7 +17,7 @@ namespace tessel {
 class ErrorReport : public TransmissionMessage {
 public:
     ErrorReport(std::span<const std::uint8_t> message, std::uint32_t txTime, std::uint16_t encryptionType,
-           std::uint16_t seed);
+                std::uint16_t seed);
 
     bool IsErrorReport() const;
     // "Err:%.3u-%.3u" of bytes 2 and 3.

@@ -28,12 +28,12 @@ PttDecoding PttAt(const PttRegistry& registry, std::size_t index) {
 
 }  // namespace
 
-GpsFixMessage::GpsFixMessage(std::span<const std::uint8_t> message, std::uint32_t txTime, const PttRegistry& registry, std::size_t index,
-             const DecodeOptions& options)
+GpsFixMessage::GpsFixMessage(std::span<const std::uint8_t> message, std::uint32_t txTime, const PttRegistry& registry,
+                             std::size_t index, const DecodeOptions& options)
     : GpsFixMessage(message, txTime, PttAt(registry, index), options) {}
 
 GpsFixMessage::GpsFixMessage(std::span<const std::uint8_t> message, std::uint32_t txTime, const PttDecoding& ptt,
-             const DecodeOptions& options)
+                             const DecodeOptions& options)
     : TransmissionMessage(message, txTime),
       isManual_(ptt.isManual),
       alphanumeric_(options.alphanumeric),

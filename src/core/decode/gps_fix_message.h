@@ -29,10 +29,10 @@ public:
     static constexpr std::size_t kMaxFixes = 6;
 
     // Takes the PTT's values from the registry entry at `index`.
-    GpsFixMessage(std::span<const std::uint8_t> message, std::uint32_t txTime, const PttRegistry& registry, std::size_t index,
-          const DecodeOptions& options);
+    GpsFixMessage(std::span<const std::uint8_t> message, std::uint32_t txTime, const PttRegistry& registry,
+                  std::size_t index, const DecodeOptions& options);
     GpsFixMessage(std::span<const std::uint8_t> message, std::uint32_t txTime, const PttDecoding& ptt,
-          const DecodeOptions& options);
+                  const DecodeOptions& options);
 
     static bool HasGpsLength(std::size_t length);
     bool HasGpsLength() const { return HasGpsLength(length_); }

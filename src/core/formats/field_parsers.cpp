@@ -5,7 +5,9 @@
 namespace tessel {
 namespace {
 
-char At(std::string_view text, std::size_t i) { return i < text.size() ? text[i] : '\0'; }
+char At(std::string_view text, std::size_t i) {
+    return i < text.size() ? text[i] : '\0';
+}
 
 std::uint16_t TextWidth(std::string_view text, std::uint16_t limit) {
     std::uint16_t n = 0;

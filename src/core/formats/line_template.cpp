@@ -3,27 +3,43 @@
 namespace tessel {
 namespace {
 
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool IsHexLetter(char c) { return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-constexpr bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+constexpr bool IsHexLetter(char c) {
+    return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+constexpr bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 constexpr bool ColumnFits(char t, char c) {
     switch (t) {
-        case 'n': return IsDigit(c);
-        case 'z': return IsDigit(c) || c == ' ';
-        case 'x': return IsDigit(c) || IsHexLetter(c);
-        case 'X': return IsHexLetter(c);
-        case 'a': return IsLetter(c);
-        case 'A': return IsLetter(c) || IsDigit(c);
-        case 'r': return IsDigit(c) || c == '.' || c == '+' || c == '-' || c == ' ';
-        case 'L': return c == '\n';
+        case 'n':
+            return IsDigit(c);
+        case 'z':
+            return IsDigit(c) || c == ' ';
+        case 'x':
+            return IsDigit(c) || IsHexLetter(c);
+        case 'X':
+            return IsHexLetter(c);
+        case 'a':
+            return IsLetter(c);
+        case 'A':
+            return IsLetter(c) || IsDigit(c);
+        case 'r':
+            return IsDigit(c) || c == '.' || c == '+' || c == '-' || c == ' ';
+        case 'L':
+            return c == '\n';
         case ' ':
         case ',':
         case '-':
         case '.':
         case ':':
-        case '?': return c == t;
-        default: return true;
+        case '?':
+            return c == t;
+        default:
+            return true;
     }
 }
 

@@ -10,13 +10,21 @@ void Protocol::Reset() {
     pendingLine_.clear();
 }
 
-bool Protocol::IdentifyLine(std::string_view) { return false; }
+bool Protocol::IdentifyLine(std::string_view) {
+    return false;
+}
 
-bool Protocol::ParseLine(std::string_view) { return false; }
+bool Protocol::ParseLine(std::string_view) {
+    return false;
+}
 
-std::string Protocol::FormatName() const { return {}; }
+std::string Protocol::FormatName() const {
+    return {};
+}
 
-std::span<const std::uint8_t> Protocol::TakeMessage() { return {}; }
+std::span<const std::uint8_t> Protocol::TakeMessage() {
+    return {};
+}
 
 std::span<const std::uint8_t> Protocol::HandOn(std::size_t first, std::size_t count) {
     ClearValues();

@@ -16,7 +16,9 @@ namespace {
 
 constexpr int kMaxLinkHops = 40;  // as the kernel's own limit (ELOOP)
 
-std::string ErrnoText(int error) { return std::strerror(error); }
+std::string ErrnoText(int error) {
+    return std::strerror(error);
+}
 
 // Removes the temporary file unless it was renamed into place.
 class TempFile {
@@ -58,7 +60,7 @@ std::optional<std::string> ReplaceFileContent(const std::filesystem::path& path,
     std::filesystem::create_directories(folder, ec);
 
     mode_t mode = 0644;
-    if (struct stat st {}; ::stat(target->c_str(), &st) == 0) {
+    if (struct stat st{}; ::stat(target->c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) return "not a regular file";
         mode = st.st_mode & 07777;
     }

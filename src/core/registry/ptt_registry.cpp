@@ -129,15 +129,15 @@ bool PttRegistry::Save() {
 }
 
 bool PttRegistry::Add(std::string_view source, bool process, std::int32_t pttId, std::uint32_t hexId,
-                   std::uint8_t fixInterval, std::uint8_t fixIntervalUnit, std::uint16_t encryptionType,
-                   std::uint16_t seed, std::int32_t schedulerStartTime) {
+                      std::uint8_t fixInterval, std::uint8_t fixIntervalUnit, std::uint16_t encryptionType,
+                      std::uint16_t seed, std::int32_t schedulerStartTime) {
     return AddRecord(source, process, pttId, hexId, fixInterval, fixIntervalUnit, encryptionType, seed,
                      schedulerStartTime, nullptr);
 }
 
 bool PttRegistry::AddRecord(std::string_view source, bool process, std::int32_t pttId, std::uint32_t hexId,
-                         std::uint8_t fixInterval, std::uint8_t fixIntervalUnit, std::uint16_t encryptionType,
-                         std::uint16_t seed, std::int32_t schedulerStartTime, std::string* problem) {
+                            std::uint8_t fixInterval, std::uint8_t fixIntervalUnit, std::uint16_t encryptionType,
+                            std::uint16_t seed, std::int32_t schedulerStartTime, std::string* problem) {
     auto record = std::make_unique<PttRecord>();
     record->process = process;
     record->schedulerStartTime = schedulerStartTime;
@@ -169,7 +169,7 @@ int PttRegistry::FindPtt(std::uint32_t pttId, bool* process) const {
 }
 
 bool PttRegistry::ResolveShortId(std::uint16_t receiverNumber, std::uint8_t firstByte, std::uint32_t* pttId,
-                              bool* process) const {
+                                 bool* process) const {
     for (const auto& r : records_) {
         if (r->pttId < 32768) continue;
         const std::uint32_t bytes = HexIdBytes(r->image);

@@ -23,7 +23,7 @@ struct PttRecord {
     bool process = true;
     std::int32_t schedulerStartTime = -1;
     PttParameterImage image{};
-    std::string source;  // .ppf path, or "USER"
+    std::string source;      // .ppf path, or "USER"
     std::int32_t pttId = 0;  // the ID text's value, converted once: records never change in place
 };
 
@@ -41,9 +41,9 @@ public:
     void Load();
     // False when the settings file was not written; the store's WriteProblem() says why.
     [[nodiscard]] bool Save();
-    bool Add(std::string_view source, bool process, std::int32_t pttId, std::uint32_t hexId,
-             std::uint8_t fixInterval, std::uint8_t fixIntervalUnit, std::uint16_t encryptionType,
-             std::uint16_t seed, std::int32_t schedulerStartTime);
+    bool Add(std::string_view source, bool process, std::int32_t pttId, std::uint32_t hexId, std::uint8_t fixInterval,
+             std::uint8_t fixIntervalUnit, std::uint16_t encryptionType, std::uint16_t seed,
+             std::int32_t schedulerStartTime);
     void Clear();
     std::size_t Count() const { return records_.size(); }
 
@@ -63,7 +63,7 @@ public:
     std::uint16_t Seed(std::size_t index) const;
     std::uint8_t FixInterval(std::size_t index) const;
     std::uint8_t FixIntervalUnit(std::size_t index) const;
-    std::int32_t SchedulerStartTime(std::size_t index) const;       // index must be in range
+    std::int32_t SchedulerStartTime(std::size_t index) const;          // index must be in range
     const PttParameterImage& ParameterImage(std::size_t index) const;  // index must be in range
 
     void CountFix(std::uint32_t pttId);

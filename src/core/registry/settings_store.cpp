@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/posix/regular_file_reader.h"
 #include "core/registry/atomic_file_writer.h"
 #include "core/registry/entry_fields.h"
-#include "core/posix/regular_file_reader.h"
 
 namespace tessel {
 namespace {
@@ -33,9 +33,13 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 // Settings are C texts: a NUL ends them.
-std::string_view UpToNul(std::string_view s) { return s.substr(0, s.find('\0')); }
+std::string_view UpToNul(std::string_view s) {
+    return s.substr(0, s.find('\0'));
+}
 
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
 
 constexpr const char* kRefusedText =
     "a name or value the settings file cannot hold (a line break, or a bracket or '=' in a name)";
@@ -80,7 +84,8 @@ SettingsStore::Line SettingsStore::ParseLine(std::string raw) {
     if (!text.empty() && text.front() == '[') {
         const auto close = text.find(']');
         line.isSection = true;
-        line.section = std::string(Trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+        line.section =
+            std::string(Trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
     } else if (!text.empty() && text.front() != ';') {
         const auto eq = text.find('=');
         if (eq != std::string_view::npos) {
@@ -105,8 +110,8 @@ const std::vector<SettingsStore::Line>& SettingsStore::Lines() const {
         readProblem_ = std::strerror(now.error);
         return lines_;  // what was read last stands
     }
-    const RegularFileRead read = now.exists ? ReadRegularFile(path_, kMaxFileBytes, LimitRule::Refuse)
-                                            : RegularFileRead{};
+    const RegularFileRead read =
+        now.exists ? ReadRegularFile(path_, kMaxFileBytes, LimitRule::Refuse) : RegularFileRead{};
     if (read.outcome == RegularFileRead::Outcome::Refused) {
         readProblem_ = read.problem;
         return lines_;
@@ -149,7 +154,8 @@ std::ptrdiff_t SettingsStore::FindSection(const std::vector<Line>& lines, std::s
     return -1;
 }
 
-std::ptrdiff_t SettingsStore::FindKey(const std::vector<Line>& lines, std::ptrdiff_t sectionLine, std::string_view key) const {
+std::ptrdiff_t SettingsStore::FindKey(const std::vector<Line>& lines, std::ptrdiff_t sectionLine,
+                                      std::string_view key) const {
     if (sectionLine < 0) return -1;
     for (std::size_t i = static_cast<std::size_t>(sectionLine) + 1; i < lines.size() && !lines[i].isSection; ++i) {
         if (lines[i].isKey && SameName(lines[i].key, key)) return static_cast<std::ptrdiff_t>(i);
@@ -274,8 +280,7 @@ bool SettingsStore::ReplaceSection(std::string_view section,
     std::vector<Line> keys;
     for (const auto& entry : entries) {
         Line line = ParseLine(entry.first + "=" + entry.second);
-        auto same =
-            std::find_if(keys.begin(), keys.end(), [&](const Line& k) { return SameName(k.key, entry.first); });
+        auto same = std::find_if(keys.begin(), keys.end(), [&](const Line& k) { return SameName(k.key, entry.first); });
         if (same != keys.end()) {
             *same = std::move(line);
         } else {

@@ -12,12 +12,13 @@
 // last read, ReadProblem() says why, and every write is refused until it can be read again. A
 // settings file that is a symbolic link is written through to the file it points to.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 

@@ -1,12 +1,13 @@
 #include "core/run/file_channel.h"
 
-#include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 
 #include "core/run/file_status.h"
 #include "core/run/line_splitter.h"

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "core/run/file_worker.h"
 #include "core/events/event_poster.h"
+#include "core/run/file_worker.h"
 
 namespace tessel {
 
@@ -85,8 +85,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable idle_;
-    bool busy_ = false;       // a request is accepted and its result not yet consumed
-    bool inWorker_ = false;   // the worker holds the request
+    bool busy_ = false;      // a request is accepted and its result not yet consumed
+    bool inWorker_ = false;  // the worker holds the request
     bool lineReady_ = false;
     Command command_ = Command::None;
     MoveMethod move_ = MoveMethod::Begin;

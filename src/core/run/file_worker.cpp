@@ -18,9 +18,15 @@ FileWorker::~FileWorker() {
 
 void FileWorker::Submit(std::function<void(bool)> job) {
     switch (mode_) {
-        case Mode::CallerThread: job(true); return;
-        case Mode::CallerThreadUnlessWaiting: job(false); return;
-        case Mode::OwnThread: SubmitToThread(std::move(job)); return;
+        case Mode::CallerThread:
+            job(true);
+            return;
+        case Mode::CallerThreadUnlessWaiting:
+            job(false);
+            return;
+        case Mode::OwnThread:
+            SubmitToThread(std::move(job));
+            return;
     }
 }
 

@@ -2,9 +2,10 @@
 // A run never takes its own report files as input: the files in its report folder (however the
 // folder is reached) that are named like a report, "<PTT ID>[_yymmddhhmmss].csv" or ".tsv".
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace tessel {
 

@@ -1,18 +1,23 @@
 #include "core/run/processed_file_mover.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace tessel {
 namespace {
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string Reason(int error) {
+    return std::strerror(error);
+}
 
-FileIdentity IdentityOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
+FileIdentity IdentityOf(const struct stat& st) {
+    return {st.st_dev, st.st_ino};
+}
 
 std::string FolderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -65,7 +70,8 @@ std::string CopyInto(const std::string& path, const struct stat& source, const s
     if (in.get() < 0) return Reason(errno);
     struct stat opened {};
     if (::fstat(in.get(), &opened) != 0) return Reason(errno);
-    if (IdentityOf(opened) != IdentityOf(source) || !S_ISREG(opened.st_mode)) return "the file changed while it was moved";
+    if (IdentityOf(opened) != IdentityOf(source) || !S_ISREG(opened.st_mode))
+        return "the file changed while it was moved";
 
     const std::string folder = FolderOf(destination);
     const auto slash = destination.find_last_of('/');
@@ -118,7 +124,7 @@ MoveResult MoveFileInto(const std::string& path, const std::string& folder, cons
     }
 
     const std::string destination = ProcessedPath(path, folder);
-    if (struct stat there {}; ::lstat(destination.c_str(), &there) == 0) {
+    if (struct stat there{}; ::lstat(destination.c_str(), &there) == 0) {
         if (IdentityOf(there) == IdentityOf(source)) {
             result.reason = destination + " is this same file";  // the folder is where the file is
             return result;

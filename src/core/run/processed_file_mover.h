@@ -6,10 +6,11 @@
 // it was. Across file systems it is copied to a temporary name in the folder, flushed to disk and
 // renamed over the destination; only then is the original deleted.
 
+#include <sys/types.h>
+
 #include <compare>
 #include <set>
 #include <string>
-#include <sys/types.h>
 
 namespace tessel {
 

@@ -4,8 +4,7 @@
 
 namespace tessel {
 
-ProcessedFileMoves::ProcessedFileMoves(FileWorker::Mode mode, EventPoster& poster)
-    : poster_(poster), worker_(mode) {}
+ProcessedFileMoves::ProcessedFileMoves(FileWorker::Mode mode, EventPoster& poster) : poster_(poster), worker_(mode) {}
 
 void ProcessedFileMoves::StartRun(std::string folder) {
     folder_ = std::move(folder);

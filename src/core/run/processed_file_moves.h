@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/run/file_worker.h"
 #include "core/events/event_poster.h"
+#include "core/run/file_worker.h"
 #include "core/run/processed_file_mover.h"
 
 namespace tessel {

@@ -10,9 +10,9 @@
 #include "core/run/decode_options_reader.h"
 #include "core/run/file_status.h"
 #include "core/run/own_report_files.h"
-#include "core/text/integer_text.h"
 #include "core/serial/serial_codes.h"
 #include "core/serial/serial_link.h"
+#include "core/text/integer_text.h"
 
 namespace tessel {
 namespace {
@@ -34,8 +34,7 @@ FileWorker::Mode MoveMode(FileWorker::Mode fileIo) {
 
 }  // namespace
 
-RunEngine::RunEngine(SettingsStore& settings, RunView& view, EventLoop& loop, Clock clock,
-                             FileWorker::Mode fileIo)
+RunEngine::RunEngine(SettingsStore& settings, RunView& view, EventLoop& loop, Clock clock, FileWorker::Mode fileIo)
     : settings_(settings),
       view_(view),
       loop_(loop),
@@ -46,7 +45,9 @@ RunEngine::RunEngine(SettingsStore& settings, RunView& view, EventLoop& loop, Cl
       reportWorker_(fileIo),
       moves_(MoveMode(fileIo), loop) {}
 
-RunEngine::~RunEngine() { ReleaseIo(); }
+RunEngine::~RunEngine() {
+    ReleaseIo();
+}
 
 void RunEngine::SetPanel(Panel panel, std::string text) {
     view_.SetPanelText(panel, text);
@@ -224,7 +225,9 @@ void RunEngine::Handle(const FileEvent& event) {
     }
 }
 
-void RunEngine::Handle(const SerialEvent& event) { SerialNotify(event.code); }
+void RunEngine::Handle(const SerialEvent& event) {
+    SerialNotify(event.code);
+}
 
 void RunEngine::InputProblem(std::string_view summaryLine, std::uint16_t status) {
     AddSummary(summaryLine);
@@ -614,9 +617,10 @@ void RunEngine::RefreshPanels() {
         SetPanel(Panel::Status, "Waiting for Start");
     } else {
         SetButton(ToolButton::Start, false);
-        SetPanel(Panel::Status, source.empty() && reportFolder.empty() ? "Waiting for Data Source and Report Destination"
-                                : source.empty()                       ? "Waiting for Data Source"
-                                                                       : "Waiting for Report Destination");
+        SetPanel(Panel::Status, source.empty() && reportFolder.empty()
+                                    ? "Waiting for Data Source and Report Destination"
+                                : source.empty() ? "Waiting for Data Source"
+                                                 : "Waiting for Report Destination");
     }
 }
 

@@ -19,8 +19,8 @@
 #include "core/registry/ptt_registry.h"
 #include "core/run/event_loop.h"
 #include "core/run/processed_file_moves.h"
-#include "core/run/run_view.h"
 #include "core/run/run_files.h"
+#include "core/run/run_view.h"
 #include "core/run/unique_suffix_claim.h"
 
 namespace tessel {
@@ -37,8 +37,9 @@ public:
     enum class Outcome { None, Running, Complete, Aborted, WriteFailed, PortFailed, Stopped, DeviceLost };
 
     // `fileIo` says where the file requests are served (see FileWorker).
-    RunEngine(SettingsStore& settings, RunView& view, EventLoop& loop, Clock clock = [] { return std::time(nullptr); },
-                  FileWorker::Mode fileIo = FileWorker::Mode::OwnThread);
+    RunEngine(
+        SettingsStore& settings, RunView& view, EventLoop& loop, Clock clock = [] { return std::time(nullptr); },
+        FileWorker::Mode fileIo = FileWorker::Mode::OwnThread);
     ~RunEngine() override;
     RunEngine(const RunEngine&) = delete;
     RunEngine& operator=(const RunEngine&) = delete;

@@ -35,7 +35,9 @@ public:
                    FileRole::Report) {}
 
     // Each line is written with a carriage return and a line feed after it, all in one request.
-    bool WriteLines(std::span<const std::string> lines) { return channel_.RequestWrite(WithLineEnds(lines), MoveMethod::End); }
+    bool WriteLines(std::span<const std::string> lines) {
+        return channel_.RequestWrite(WithLineEnds(lines), MoveMethod::End);
+    }
     bool WriteText(std::string_view text) {
         const std::string line(text);
         return WriteLines({&line, 1});

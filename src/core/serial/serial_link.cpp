@@ -108,7 +108,9 @@ std::string SerialLink::TakeLine() {
     return reader_ ? reader_->TakeLine() : std::string();
 }
 
-bool SerialLink::HasLine() { return reader_ && reader_->HasLine(); }
+bool SerialLink::HasLine() {
+    return reader_ && reader_->HasLine();
+}
 
 std::size_t SerialLink::BufferedChars() {
     return reader_ ? reader_->BufferedChars() : 0;

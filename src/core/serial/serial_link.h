@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/events/event_poster.h"
-#include "core/serial/serial_receiver.h"
 #include "core/posix/unique_fd.h"
+#include "core/serial/serial_receiver.h"
 
 namespace tessel {
 

@@ -58,12 +58,12 @@ private:
     // Guarded: characters before head_ were taken already.
     std::size_t Buffered() const { return receiveBuffer_.size() - head_; }
 
-    std::string receiveBuffer_;    // guarded by mutex_
-    std::size_t head_ = 0;         // guarded
-    std::size_t partialLength_ = 0;  // guarded: characters after the last carriage return
-    bool dropping_ = false;          // guarded: inside a line that is being dropped
+    std::string receiveBuffer_;       // guarded by mutex_
+    std::size_t head_ = 0;            // guarded
+    std::size_t partialLength_ = 0;   // guarded: characters after the last carriage return
+    bool dropping_ = false;           // guarded: inside a line that is being dropped
     bool droppedUnreported_ = false;  // guarded
-    bool paused_ = false;              // guarded: the thread waits for room in the buffer
+    bool paused_ = false;             // guarded: the thread waits for room in the buffer
     std::atomic<std::uint32_t> lastErrors_{0};
 
     // Receive thread only.

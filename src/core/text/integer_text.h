@@ -12,10 +12,14 @@
 namespace tessel {
 namespace integer_text {
 
-constexpr bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The blanks of the C locale's isspace.
-constexpr bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 constexpr int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';

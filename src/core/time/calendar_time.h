@@ -19,14 +19,20 @@ struct CalendarTime {
     std::uint8_t hour = 0;
     std::uint8_t minute = 0;
     std::uint8_t second = 0;
-    std::uint8_t leapYear = 0;    // 1 when year is a leap year
+    std::uint8_t leapYear = 0;  // 1 when year is a leap year
 };
 
-constexpr bool IsLeapYear(unsigned year) { return year % 4 == 0; }
-constexpr unsigned YearLength(unsigned year) { return IsLeapYear(year) ? 366 : 365; }
+constexpr bool IsLeapYear(unsigned year) {
+    return year % 4 == 0;
+}
+constexpr unsigned YearLength(unsigned year) {
+    return IsLeapYear(year) ? 366 : 365;
+}
 
 // True when the time is unknown: negative as a signed 32-bit number.
-constexpr bool IsUnknownTime(std::uint32_t seconds) { return static_cast<std::int32_t>(seconds) < 0; }
+constexpr bool IsUnknownTime(std::uint32_t seconds) {
+    return static_cast<std::int32_t>(seconds) < 0;
+}
 
 CalendarTime SecondsToCalendar(std::uint32_t seconds);
 

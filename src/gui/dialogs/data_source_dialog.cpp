@@ -62,7 +62,7 @@ std::string FolderOf(const QString& file) {
 }  // namespace
 
 DataSourceDialog::DataSourceDialog(SettingsStore& settings, DialogHooks hooks, QWidget* parent,
-                                 const std::filesystem::path& systemRoot)
+                                   const std::filesystem::path& systemRoot)
     : QDialog(parent), settings_(settings), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("FormSelDataSrc"));
     setWindowTitle(QStringLiteral("Data Source"));

@@ -29,7 +29,7 @@ class DataSourceDialog final : public QDialog {
 public:
     // `systemRoot`: where the serial ports are listed from ("/" on a live machine).
     DataSourceDialog(SettingsStore& settings, DialogHooks hooks, QWidget* parent = nullptr,
-                    const std::filesystem::path& systemRoot = "/");
+                     const std::filesystem::path& systemRoot = "/");
 
     void SetHooks(DialogHooks hooks) { hooks_ = std::move(hooks); }
     // 1 after OK, 0 after Cancel; the main window sets 0 before each showing.

@@ -12,8 +12,8 @@
 #include "core/registry/settings_store.h"
 #include "gui/dialogs/dialog_widgets.h"
 #include "gui/dialogs/field_colour.h"
-#include "gui/dialogs/settings_write_check.h"
 #include "gui/dialogs/folder_creation.h"
+#include "gui/dialogs/settings_write_check.h"
 #include "gui/help_router.h"
 
 namespace tessel::gui {
@@ -103,9 +103,9 @@ void ProcessingOptionsDialog::EditDestFolderEnter() {
 
 void ProcessingOptionsDialog::OnOKClicked() {
     // Kept even when the folder check below holds the dialog open.
-    if (!SettingsSaved(this, hooks_, settings_,
-                       settings_.WriteString(kSection, "Coordinates",
-                                             RadioBtnAlpha->isChecked() ? "Alphanumeric" : "Signed"))) {
+    if (!SettingsSaved(
+            this, hooks_, settings_,
+            settings_.WriteString(kSection, "Coordinates", RadioBtnAlpha->isChecked() ? "Alphanumeric" : "Signed"))) {
         return;
     }
     const QString folder = EditDestFolder->text();

@@ -270,7 +270,7 @@ void PttEntryDialog::RadioBtnTypeClick() {
 }
 
 void PttEntryDialog::Prefill(std::int32_t pttId, std::uint32_t hexId, std::uint16_t seed, std::uint16_t encryptionType,
-                              std::uint8_t fixIntervalUnit, std::uint8_t fixInterval) {
+                             std::uint8_t fixIntervalUnit, std::uint8_t fixInterval) {
     EditPttId->setText(QString::number(pttId));
     EditHex->setText(QStringLiteral("%1").arg(hexId, 7, 16, QLatin1Char('0')).toUpper());
     EditFixInterval->setText(QString::number(fixInterval));

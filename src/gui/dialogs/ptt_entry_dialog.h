@@ -38,7 +38,7 @@ public:
     };
 
     explicit PttEntryDialog(SettingsStore& settings, QWidget* parent = nullptr,
-                             DialogHooks hooks = DefaultDialogHooks());
+                            DialogHooks hooks = DefaultDialogHooks());
     ~PttEntryDialog() override;
 
     // Shows a manual entry for editing; the file mode is then not available.

@@ -13,8 +13,8 @@
 #include "core/registry/settings_store.h"
 #include "core/text/integer_text.h"
 #include "gui/dialogs/dialog_widgets.h"
-#include "gui/dialogs/settings_write_check.h"
 #include "gui/dialogs/ptt_entry_dialog.h"
+#include "gui/dialogs/settings_write_check.h"
 #include "gui/help_router.h"
 
 namespace tessel::gui {

@@ -122,7 +122,8 @@ bool PttRegistry::Save() {
         const bool taken = std::any_of(entries.begin(), entries.end(),
                                        [&](const auto& entry) { return lower(entry.first) == lower(kept.first); });
         // A stray carriage return inside a hand-edited line cannot be written back.
-        const bool writable = kept.second.find_first_of("\r\n") == std::string::npos;
+        const bool writable = kept.first.find_first_of("\r\n=") == std::string::npos &&
+                              kept.second.find_first_of("\r\n") == std::string::npos;
         if (!taken && writable) entries.push_back(kept);
     }
     return settings_.ReplaceSection(kSection, entries);

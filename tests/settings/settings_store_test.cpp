@@ -68,6 +68,13 @@ TEST(SettingsStore, ReadingRules) {
     EXPECT_EQ(store.ReadInt("Misc", "Bad", 7), 7);  // the whole value must be a number
     EXPECT_EQ(store.ReadInt("Misc", "Empty", 7), 7);
     EXPECT_EQ((store.KeyNames("MISC")), (std::vector<std::string>{"Splash", "Quoted", "Empty", "Number", "Bad"}));
+    // The whole section in one pass: each key as ReadString reads it, overrides included.
+    store.SetOverride("misc", "EMPTY", "overridden");
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(
+        store.Entries("MISC"),
+        (Entries{{"Splash", "On"}, {"Quoted", "\"x\""}, {"Empty", "overridden"}, {"Number", "+12"}, {"Bad", "12abc"}}));
+    EXPECT_TRUE(store.Entries("Nowhere").empty());
 }
 
 TEST(SettingsStore, ReadIntTakesTheWholeValueAsA32BitNumber) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <unordered_set>
 
 #include "core/registry/entry_fields.h"
 #include "core/registry/ptt_entry.h"
@@ -61,8 +62,7 @@ void PttRegistry::Load() {
     Clear();
     notLoaded_.clear();
     std::vector<std::string> warnings;
-    for (const auto& key : settings_.KeyNames(kSection)) {
-        const std::string value = settings_.ReadString(kSection, key, "x");
+    for (const auto& [key, value] : settings_.Entries(kSection)) {
         const auto read = ReadPttEntry(value);
         if (read.warning) Warn(key, kSchedulerWarning, warnings);
         if (!read.entry) {
@@ -77,13 +77,14 @@ void PttRegistry::Load() {
             notLoaded_.emplace_back(key, value);
         }
     }
-    lastWarnings_ = std::move(warnings);
+    lastWarnings_ = std::unordered_set<std::string>(std::make_move_iterator(warnings.begin()),
+                                                    std::make_move_iterator(warnings.end()));
 }
 
 void PttRegistry::Warn(const std::string& key, std::string_view text, std::vector<std::string>& given) {
     std::string line = key + " (" + std::string(kSection) + "): " + std::string(text);
     // A problem that the last load reported already is not reported again.
-    const bool known = std::find(lastWarnings_.begin(), lastWarnings_.end(), line) != lastWarnings_.end();
+    const bool known = lastWarnings_.count(line) != 0;
     if (!known && warn_) warn_(line);
     given.push_back(std::move(line));
 }
@@ -118,9 +119,10 @@ bool PttRegistry::Save() {
         for (char& c : s) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
         return s;
     };
+    std::unordered_set<std::string> saved;
+    for (const auto& entry : entries) saved.insert(lower(entry.first));
     for (const auto& kept : notLoaded_) {
-        const bool taken = std::any_of(entries.begin(), entries.end(),
-                                       [&](const auto& entry) { return lower(entry.first) == lower(kept.first); });
+        const bool taken = saved.count(lower(kept.first)) != 0;
         // A stray carriage return inside a hand-edited line cannot be written back.
         const bool writable = kept.first.find_first_of("\r\n=") == std::string::npos &&
                               kept.second.find_first_of("\r\n") == std::string::npos;

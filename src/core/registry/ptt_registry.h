@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/formats/koru_short_id.h"
@@ -78,7 +79,7 @@ private:
     SettingsStore& settings_;
     WarningSink warn_;
     std::vector<std::unique_ptr<PttRecord>> records_;
-    std::vector<std::string> lastWarnings_;
+    std::unordered_set<std::string> lastWarnings_;
     // Entries of the settings file that did not load (a parameter file out of reach, a broken
     // line): Save keeps them as they are, since nobody saw them to delete them.
     std::vector<std::pair<std::string, std::string>> notLoaded_;

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/posix/regular_file_reader.h"
 #include "core/registry/atomic_file_writer.h"
@@ -35,6 +37,12 @@ bool SameName(std::string_view a, std::string_view b) {
 // Settings are C texts: a NUL ends them.
 std::string_view UpToNul(std::string_view s) {
     return s.substr(0, s.find('\0'));
+}
+
+std::string LowerAscii(std::string_view s) {
+    std::string lower(s);
+    for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return lower;
 }
 
 bool HasLineBreak(std::string_view s) {
@@ -188,17 +196,28 @@ std::int32_t SettingsStore::ReadInt(std::string_view section, std::string_view k
 }
 
 std::vector<std::string> SettingsStore::KeyNames(std::string_view section) const {
-    const auto& lines = Lines();
     std::vector<std::string> names;
-    const auto start = FindSection(lines, section);
-    if (start < 0) return names;
-    for (std::size_t i = static_cast<std::size_t>(start) + 1; i < lines.size() && !lines[i].isSection; ++i) {
-        if (!lines[i].isKey) continue;
-        bool seen = false;
-        for (const auto& n : names) seen = seen || SameName(n, lines[i].key);
-        if (!seen) names.push_back(lines[i].key);
-    }
+    for (auto& entry : Entries(section)) names.push_back(std::move(entry.first));
     return names;
+}
+
+std::vector<std::pair<std::string, std::string>> SettingsStore::Entries(std::string_view section) const {
+    const auto& lines = Lines();
+    std::vector<std::pair<std::string, std::string>> entries;
+    const auto start = FindSection(lines, section);
+    if (start < 0) return entries;
+    // Only the first key of a name counts.
+    std::unordered_set<std::string> seen;
+    for (std::size_t i = static_cast<std::size_t>(start) + 1; i < lines.size() && !lines[i].isSection; ++i) {
+        if (!lines[i].isKey || !seen.insert(LowerAscii(lines[i].key)).second) continue;
+        entries.emplace_back(lines[i].key, lines[i].value);
+    }
+    for (auto& [key, value] : entries) {
+        for (const auto& o : overrides_) {
+            if (SameName(o.section, section) && SameName(o.key, key)) value = o.value;
+        }
+    }
+    return entries;
 }
 
 bool SettingsStore::Acceptable(std::string_view section, std::string_view key, std::string_view value) {
@@ -278,13 +297,14 @@ bool SettingsStore::ReplaceSection(std::string_view section,
         if (!Trim(lines[i].raw).empty()) insertAt = i + 1;
     }
     std::vector<Line> keys;
+    std::unordered_map<std::string, std::size_t> keyAt;
     for (const auto& entry : entries) {
         Line line = ParseLine(entry.first + "=" + entry.second);
-        auto same = std::find_if(keys.begin(), keys.end(), [&](const Line& k) { return SameName(k.key, entry.first); });
-        if (same != keys.end()) {
-            *same = std::move(line);
-        } else {
+        const auto [at, added] = keyAt.emplace(LowerAscii(entry.first), keys.size());
+        if (added) {
             keys.push_back(std::move(line));
+        } else {
+            keys[at->second] = std::move(line);
         }
     }
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::make_move_iterator(keys.begin()),

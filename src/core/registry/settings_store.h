@@ -47,6 +47,9 @@ public:
     std::int32_t ReadInt(std::string_view section, std::string_view key, std::int32_t fallback) const;
     // Key names of a section in file order; empty when the section is missing.
     std::vector<std::string> KeyNames(std::string_view section) const;
+    // Every key of a section with the value ReadString gives for it, in file order, in one pass
+    // (a registry of many thousand PTTs reads in linear time).
+    std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;
 
     // A value that reads see instead of the file's, for one run of a command; never written.
     void SetOverride(std::string_view section, std::string_view key, std::string_view value);

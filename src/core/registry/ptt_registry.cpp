@@ -8,6 +8,7 @@
 #include "core/registry/entry_fields.h"
 #include "core/registry/ptt_entry.h"
 #include "core/registry/settings_store.h"
+#include "core/text/ascii_text.h"
 
 namespace tessel {
 namespace {
@@ -115,14 +116,10 @@ bool PttRegistry::Save() {
         entries.emplace_back(std::move(key), std::move(value));
     }
     // A PTT saved under the same key since replaces the entry that did not load.
-    auto lower = [](std::string s) {
-        for (char& c : s) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        return s;
-    };
     std::unordered_set<std::string> saved;
-    for (const auto& entry : entries) saved.insert(lower(entry.first));
+    for (const auto& entry : entries) saved.insert(LowerAscii(entry.first));
     for (const auto& kept : notLoaded_) {
-        const bool taken = saved.count(lower(kept.first)) != 0;
+        const bool taken = saved.count(LowerAscii(kept.first)) != 0;
         // A stray carriage return inside a hand-edited line cannot be written back.
         const bool writable = kept.first.find_first_of("\r\n=") == std::string::npos &&
                               kept.second.find_first_of("\r\n") == std::string::npos;

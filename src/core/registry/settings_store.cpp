@@ -12,6 +12,7 @@
 #include "core/posix/regular_file_reader.h"
 #include "core/registry/atomic_file_writer.h"
 #include "core/registry/entry_fields.h"
+#include "core/text/ascii_text.h"
 
 namespace tessel {
 namespace {
@@ -37,12 +38,6 @@ bool SameName(std::string_view a, std::string_view b) {
 // Settings are C texts: a NUL ends them.
 std::string_view UpToNul(std::string_view s) {
     return s.substr(0, s.find('\0'));
-}
-
-std::string LowerAscii(std::string_view s) {
-    std::string lower(s);
-    for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    return lower;
 }
 
 bool HasLineBreak(std::string_view s) {

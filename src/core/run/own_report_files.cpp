@@ -2,18 +2,9 @@
 
 #include <sys/stat.h>
 
+#include "core/text/ascii_text.h"
+
 namespace tessel {
-namespace {
-
-bool AllDigits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 bool IsReportFileName(std::string_view name) {
     if (name.size() < 5) return false;

@@ -12,20 +12,13 @@
 #include "core/run/own_report_files.h"
 #include "core/serial/serial_codes.h"
 #include "core/serial/serial_link.h"
+#include "core/text/ascii_text.h"
 #include "core/text/integer_text.h"
 
 namespace tessel {
 namespace {
 
 constexpr auto kReceiverSilence = std::chrono::milliseconds(2000);
-
-std::string ToLowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 // Moves are served like the file requests, but a window never waits for a copy.
 FileWorker::Mode MoveMode(FileWorker::Mode fileIo) {
@@ -72,7 +65,7 @@ void RunEngine::InterruptIo() {
 }
 
 void RunEngine::Start() {
-    inputFinished_ = displayFull_ = abortRequested_ = writeInFlight_ = writeFailed_ = false;
+    displayFull_ = abortRequested_ = writeInFlight_ = writeFailed_ = false;
     counters_ = {};
     outcome_ = Outcome::Running;
     ending_ = Ending::None;
@@ -138,8 +131,8 @@ bool RunEngine::ListFolder(const std::string& folder) {
     }
     // The order a case-insensitive file system lists names in; ties by the raw bytes.
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string la = ToLowerAscii(a);
-        const std::string lb = ToLowerAscii(b);
+        const std::string la = LowerAscii(a);
+        const std::string lb = LowerAscii(b);
         return la != lb ? la < lb : a < b;
     });
     for (const auto& name : names) inputList_.push_back(folder + "/" + name);
@@ -202,7 +195,6 @@ void RunEngine::GoToNextFile() {
         if (reportQueue_.empty() && !writeInFlight_) MovePendingFiles();
         return;
     }
-    inputFinished_ = true;
     EndFileRun(Ending::Complete);
 }
 
@@ -217,7 +209,8 @@ void RunEngine::Handle(const FileEvent& event) {
             if (inputFile_) InputNotify(event.status);
             break;
         case FileRole::Report:
-            if (reportFile_) ReportNotify(event.status);
+            // The event carries how the write ended: its status and the bytes that reached the file.
+            if (reportFile_) ReportNotify({event.status, event.count});
             break;
         case FileRole::Move:
             MoveNotify();
@@ -281,9 +274,9 @@ void RunEngine::InputNotify(std::uint16_t status) {
     GoToNextFile();
 }
 
-void RunEngine::ReportNotify(std::uint16_t) {
+void RunEngine::ReportNotify(const WriteResult& result) {
     writeInFlight_ = false;
-    if (!WriteEnded(reportFile_->WaitForLastWrite())) {
+    if (!WriteEnded(result)) {
         AddSummary("Processing aborted.");
         outcome_ = Outcome::WriteFailed;
         ending_ = Ending::None;

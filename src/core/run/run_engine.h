@@ -91,7 +91,7 @@ private:
     void Handle(const FileEvent& event);
     void Handle(const SerialEvent& event);
     void InputNotify(std::uint16_t status);
-    void ReportNotify(std::uint16_t status);
+    void ReportNotify(const WriteResult& result);
     void SerialNotify(std::uint16_t code);
     void MoveNotify();
 
@@ -152,7 +152,6 @@ private:
     bool writeInFlight_ = false;
     bool writeFailed_ = false;
     bool abortRequested_ = false;
-    bool inputFinished_ = false;
     bool displayFull_ = false;
     TransmissionCounters counters_;
     Ending ending_ = Ending::None;

@@ -10,19 +10,13 @@
 #include <cstdlib>
 #include <set>
 
+#include "core/run/own_report_files.h"
+
 namespace tessel {
 namespace {
 
 constexpr int kSuffixLength = 13;  // "_" and twelve digits
 constexpr int kMaxSecondsAhead = 100000;
-
-bool IsDigits(const std::string& s, std::size_t from, std::size_t count) {
-    if (from + count > s.size()) return false;
-    for (std::size_t i = from; i < from + count; ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
-    }
-    return true;
-}
 
 // The suffixes that report files in the folder carry already.
 std::set<std::string> SuffixesInUse(const std::string& folder) {
@@ -31,11 +25,10 @@ std::set<std::string> SuffixesInUse(const std::string& folder) {
     if (dir == nullptr) return used;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.size() < kSuffixLength + 4) continue;
-        const std::string ext = name.substr(name.size() - 4);
-        if (ext != ".csv" && ext != ".tsv") continue;
+        // "<PTT ID>_yymmddhhmmss.csv": the suffix stands right before the extension.
+        if (!IsReportFileName(name) || name.size() < kSuffixLength + 4) continue;
         const std::size_t at = name.size() - 4 - kSuffixLength;
-        if (name[at] == '_' && IsDigits(name, at + 1, kSuffixLength - 1)) used.insert(name.substr(at, kSuffixLength));
+        if (name[at] == '_') used.insert(name.substr(at, kSuffixLength));
     }
     ::closedir(dir);
     return used;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/posix/unique_fd.h"
+
 namespace tessel {
 namespace {
 
@@ -24,27 +26,6 @@ std::string FolderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
-
-// Closes a descriptor when it goes.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    // Closes now; false when the close reported an error (a write that did not reach the disk).
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 // Copies `from` (already open) into `out`; 0 or the errno of the failure.
 int CopyBytes(int from, int out) {
@@ -66,34 +47,34 @@ int CopyBytes(int from, int out) {
 // The copy across file systems: a temporary file in the folder, flushed, renamed over the
 // destination. Empty when it went well, else the reason; no temporary file is left behind.
 std::string CopyInto(const std::string& path, const struct stat& source, const std::string& destination) {
-    Fd in(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (in.get() < 0) return Reason(errno);
+    UniqueFd in(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (in.Get() < 0) return Reason(errno);
     struct stat opened {};
-    if (::fstat(in.get(), &opened) != 0) return Reason(errno);
+    if (::fstat(in.Get(), &opened) != 0) return Reason(errno);
     if (IdentityOf(opened) != IdentityOf(source) || !S_ISREG(opened.st_mode))
         return "the file changed while it was moved";
 
     const std::string folder = FolderOf(destination);
     const auto slash = destination.find_last_of('/');
     std::string temp = folder + "/." + destination.substr(slash + 1) + ".XXXXXX";
-    Fd out(::mkstemp(temp.data()));
-    if (out.get() < 0) return Reason(errno);
-    int error = ::fchmod(out.get(), source.st_mode & 07777) == 0 ? 0 : errno;
-    if (error == 0) error = CopyBytes(in.get(), out.get());
+    UniqueFd out(::mkstemp(temp.data()));
+    if (out.Get() < 0) return Reason(errno);
+    int error = ::fchmod(out.Get(), source.st_mode & 07777) == 0 ? 0 : errno;
+    if (error == 0) error = CopyBytes(in.Get(), out.Get());
     if (error == 0) {
         const timespec times[2] = {source.st_atim, source.st_mtim};
-        ::futimens(out.get(), times);  // the file's age is worth keeping, not worth failing for
-        if (::fsync(out.get()) != 0) error = errno;
+        ::futimens(out.Get(), times);  // the file's age is worth keeping, not worth failing for
+        if (::fsync(out.Get()) != 0) error = errno;
     }
-    if (!out.Close() && error == 0) error = errno;
+    if (::close(out.Release()) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temp.c_str(), destination.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(temp.c_str());
         return Reason(error);
     }
     // The new name on disk before the original goes.
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() >= 0) ::fsync(dir.Get());
     return {};
 }
 

@@ -5,7 +5,8 @@ set -eu
 PACKAGES="g++ make cmake ninja-build git pkg-config
 libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
 qt6-base-dev fonts-dejavu-core xvfb xauth time bc
-clang libclang-rt-14-dev clang-format"
+clang libclang-rt-14-dev clang-format
+libexpat1-dev libgdal-dev gdal-bin"
 
 missing=""
 for p in $PACKAGES; do

@@ -94,7 +94,7 @@ TEST_F(DataSourceDialogTest, AddedFilesAreListedOnceAndTheirFolderIsKeptEvenOnCa
     EXPECT_EQ(user_.fileRequests[0].title, "Browse For Data Files");
     EXPECT_EQ(user_.fileRequests[0].startFolder, "/");
     EXPECT_EQ(user_.fileRequests[0].filter,
-              "Text Files (*.txt);;Argos DS Files (*.ds);;Kelvane LUT Files (*.dt*);;"
+              "Text Files (*.txt);;Argos DS Files (*.ds);;Argos XML files (*.xml);;Kelvane LUT Files (*.dt*);;"
               "Uplink Receiver Files (*.upl);;All Files (*)");
     EXPECT_EQ(user_.fileRequests[1].startFolder.toStdString(), Path("data").string() + "/");
     // Written at Add, kept although the dialog was cancelled; nothing else was written.

@@ -30,8 +30,8 @@ constexpr int kListHeight = 129;
 constexpr int kComboWidth = 75;
 
 const QString kFileFilter = QStringLiteral(
-    "Text Files (*.txt);;Argos DS Files (*.ds);;Kelvane LUT Files (*.dt*);;Uplink Receiver Files (*.upl);;"
-    "All Files (*)");
+    "Text Files (*.txt);;Argos DS Files (*.ds);;Argos XML files (*.xml);;Kelvane LUT Files (*.dt*);;"
+    "Uplink Receiver Files (*.upl);;All Files (*)");
 
 QString FromStd(const std::string& text) {
     return QString::fromStdString(text);

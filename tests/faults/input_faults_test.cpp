@@ -54,9 +54,16 @@ TEST(InputFaults, FileTruncatedInTheMiddleOfALine) {
     run.WriteSettings(kPtt12345);
     run.WriteInput("a.ds", DsListing(12345, kTransmissions));
     const auto file = run.InputDir() / "a.ds";
-    constexpr std::size_t kKept = 100037;  // past the first read buffer of 64 kB, in the middle of a line
+    constexpr std::size_t kKept = 150037;  // past the first two read buffers of 64 KiB, in the middle of a line
     const std::size_t whole = WholeTransmissions(DsListing(12345, kTransmissions), kKept);
-    RunWithFault(run, [&] { fs::resize_file(file, kKept); });
+    // Cut after the first turn of lines, which reads at most two buffers.
+    bool cut = false;
+    run.Run([&](RunEngine& engine) {
+        if (cut || engine.Counters().examined == 0) return;
+        cut = true;
+        fs::resize_file(file, kKept);
+    });
+    ASSERT_TRUE(cut);
     EXPECT_EQ(run.view.summary[run.view.summary.size() - 5], "Conversion complete.");
     const auto lines = WholeReportLines(run.ReportDir() / "12345.csv");
     // The cut transmission gives a row or more of its own, or none.

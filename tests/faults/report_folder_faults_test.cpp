@@ -17,10 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// 20 transmissions of PTT 12345, each its own write.
+// 20 transmissions of PTT 12345 in two files: the lines of a file are written once it is read
+// through, so the first transmission is one write and the other 19 the next.
 void Prepare(RunFixture& run, const std::string& extraSettings = "") {
     run.WriteSettings(std::string(kPtt12345) + extraSettings);
-    run.WriteInput("a.ds", DsListing(12345, 20));
+    run.WriteInput("a.ds", DsListing(12345, 1));
+    run.WriteInput("b.ds", DsListing(12345, 19));
 }
 
 TEST(ReportFaults, FolderDeletedDuringTheRun) {
@@ -49,7 +51,7 @@ TEST(ReportFaults, FolderMadeReadOnly) {
     RunFixture run;
     // A second PTT's transmission comes last: its report file cannot be made.
     Prepare(run, "PTT23456=USER,Yes,23456,0000000,30,minutes,0,0\n");
-    run.WriteInput("b.ds", DsListing(23456, 1));
+    run.WriteInput("c.ds", DsListing(23456, 1));
     RunWithFault(run, [&] { fs::permissions(run.ReportDir(), fs::perms::owner_read | fs::perms::owner_exec); });
     fs::permissions(run.ReportDir(), fs::perms::owner_all);
     EXPECT_EQ(Tail(run.view.summary, 2),

@@ -185,22 +185,31 @@ TEST(FileRun, WriteErrorAbortsTheRun) {
     EXPECT_EQ(run.view.panels[static_cast<int>(Panel::Status)], "Waiting for Start");
 }
 
-TEST(FileRun, StopAbortsAtTheNextDeliveredLine) {
+// Lines already read are converted in turns of up to kLinesPerTurn; Stop ends the run at the
+// next turn, with every line of the transmissions converted so far in the report.
+TEST(FileRun, StopAbortsAtTheNextTurn) {
     RunFixture run;
     run.WriteSettings(kManualPtt);
-    run.WriteInput("a.ds", DsFile(12345, {FourFixMessage(), FourFixMessage(), FourFixMessage()}));
-    bool stopped = false;
+    constexpr int kSent = 3000;  // several turns
+    run.WriteInput("a.ds", DsListing(12345, kSent));
+    std::uint32_t examinedAtStop = 0;
     run.Run([&](RunEngine& c) {
-        if (!stopped && c.Counters().examined == 1) {
-            stopped = true;
+        if (examinedAtStop == 0 && c.Counters().examined > 0) {
+            examinedAtStop = c.Counters().examined;
             c.Stop();
             EXPECT_FALSE(c.ButtonEnabled(ToolButton::Stop));
         }
     });
-    EXPECT_EQ(
-        SummaryTail(run.view.summary, 5),
-        (std::vector<std::string>{"Processing aborted.", "1 Transmissions examined.", "1 Transmissions processed.",
-                                  "4 Fixes converted.", "4 Fixes written to 12345.csv"}));
+    ASSERT_GT(examinedAtStop, 0u);
+    ASSERT_LT(examinedAtStop, static_cast<std::uint32_t>(kSent));
+    const std::string examined = std::to_string(examinedAtStop);
+    const std::string fixes = std::to_string(4 * examinedAtStop);
+    EXPECT_EQ(SummaryTail(run.view.summary, 5),
+              (std::vector<std::string>{"Processing aborted.", examined + " Transmissions examined.",
+                                        examined + " Transmissions processed.", fixes + " Fixes converted.",
+                                        fixes + " Fixes written to 12345.csv"}));
+    const std::string report = run.Report("12345.csv");
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 4 * examinedAtStop);
     EXPECT_TRUE(run.view.buttons[static_cast<int>(ToolButton::Start)]);
 }
 

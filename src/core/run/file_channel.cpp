@@ -122,6 +122,20 @@ std::string FileChannel::TakeLine() {
     return line_.substr(0, line_.find('\0'));
 }
 
+bool FileChannel::TakeBufferedLine(std::string& line) {
+    std::lock_guard lock(mutex_);
+    if (busy_ || fd_ < 0 || access_ != FileAccess::Read) return false;
+    const std::size_t start = bufferPos_;
+    line_.clear();
+    if (!ConsumeBuffered()) {
+        bufferPos_ = start;
+        line_.clear();
+        return false;
+    }
+    line.assign(line_, 0, line_.find('\0'));
+    return true;
+}
+
 void FileChannel::Serve(bool mayWait) {
     std::uint32_t count = 0;
     std::uint16_t status = EnsureOpen(mayWait);

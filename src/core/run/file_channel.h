@@ -57,6 +57,9 @@ public:
     WriteResult WaitForLastWrite();
     // The line of the last status-0 read event; its text ends at a NUL.
     std::string TakeLine();
+    // The next line when it is already complete in the read buffer and no request is in hand: no
+    // trip to the worker, no event. False leaves the file as it was.
+    bool TakeBufferedLine(std::string& line);
 
 private:
     enum class Command { None, ReadLine, Write };

@@ -32,7 +32,8 @@ RunEngine::RunEngine(SettingsStore& settings, RunView& view, EventLoop& loop, Cl
       view_(view),
       loop_(loop),
       clock_(std::move(clock)),
-      registry_(settings, [this](std::string_view warning) { view_.ShowWarning(warning); }),
+      registry_(
+          settings, [this](std::string_view warning) { view_.ShowWarning(warning); }, false),
       readers_(registry_, [this] { return static_cast<std::uint32_t>(clock_()); }),
       inputWorker_(fileIo),
       reportWorker_(fileIo),
@@ -72,6 +73,9 @@ void RunEngine::Start() {
     inputFailures_ = moveFailures_ = 0;
     pendingMoves_.clear();
     sentLines_.clear();
+    reportBatches_.Clear();
+    lastReportPtt_.clear();
+    lastReportPath_.clear();
     inputWorker_.ClearInterrupt();
     reportWorker_.ClearInterrupt();
 
@@ -179,12 +183,14 @@ bool RunEngine::OpenNextInput() {
     AddSummary("Processing  " + path);
     // Lines of the new file wait until the report lines of the last one are written; the drain
     // then asks for the first line.
-    if (reportQueue_.empty() && !writeInFlight_) inputFile_->RequestLine(MoveMethod::Begin);
+    if (reportBatches_.Empty() && !writeInFlight_) inputFile_->RequestLine(MoveMethod::Begin);
     ++nextInputIndex_;
     return true;
 }
 
 void RunEngine::GoToNextFile() {
+    // The lines of a file are in their report files before the next file is read.
+    SendNextReportBatch();
     // Stop takes effect between files too: a run of many empty files delivers no line.
     if (abortRequested_ && nextInputIndex_ < inputList_.size()) {
         inputFile_.reset();
@@ -192,7 +198,7 @@ void RunEngine::GoToNextFile() {
         return;
     }
     if (OpenNextInput()) {
-        if (reportQueue_.empty() && !writeInFlight_) MovePendingFiles();
+        if (reportBatches_.Empty() && !writeInFlight_) MovePendingFiles();
         return;
     }
     EndFileRun(Ending::Complete);
@@ -237,9 +243,10 @@ void RunEngine::InputNotify(std::uint16_t status) {
                 EndFileRun(Ending::Aborted);
                 return;
             }
-            HandleInputLine();
-            if (!reportQueue_.empty()) {
-                SendNextReportRow();
+            HandleInputLine(inputFile_->TakeLine());
+            HandleBufferedLines();
+            if (ReportBatchesFull()) {
+                SendNextReportBatch();
             } else {
                 inputFile_->RequestLine(MoveMethod::Current);
             }
@@ -262,7 +269,6 @@ void RunEngine::InputNotify(std::uint16_t status) {
                 AddSummary("No valid protocol detected.");
             } else if (readers_.Current()->HasMessage()) {
                 ProcessTransmission();
-                if (!reportQueue_.empty()) SendNextReportRow();
             }
             // Read through: it goes to the processed folder once its lines are in their files.
             if (!processedFolder_.empty()) pendingMoves_.push_back(inputFile_->Path());
@@ -284,8 +290,8 @@ void RunEngine::ReportNotify(const WriteResult& result) {
         RefreshPanels();
         return;
     }
-    if (!reportQueue_.empty()) {
-        SendNextReportRow();
+    if (!reportBatches_.Empty()) {
+        SendNextReportBatch();
         return;
     }
     reportFile_.reset();
@@ -338,7 +344,8 @@ void RunEngine::EndFileRun(Ending ending) {
 
 void RunEngine::TryToEndFileRun() {
     // The lines of the last files are written first, then those files moved.
-    if (writeInFlight_ || !reportQueue_.empty()) return;
+    SendNextReportBatch();
+    if (writeInFlight_) return;
     MovePendingFiles();
     if (moves_.InFlight() > 0) return;
     const Ending ending = ending_;
@@ -347,8 +354,14 @@ void RunEngine::TryToEndFileRun() {
     if (ending == Ending::Aborted) AbortRun();
 }
 
-void RunEngine::HandleInputLine() {
-    const std::string line = inputFile_->TakeLine();
+void RunEngine::HandleBufferedLines() {
+    for (int handled = 1; handled < kLinesPerTurn && !ReportBatchesFull(); ++handled) {
+        if (!inputFile_->TakeBufferedLine(bufferedLine_)) return;
+        HandleInputLine(bufferedLine_);
+    }
+}
+
+void RunEngine::HandleInputLine(std::string_view line) {
     if (readers_.FormatDetected()) {
         if (readers_.Current()->ParseLine(line)) ProcessTransmission();
         return;
@@ -393,43 +406,31 @@ std::string RunEngine::ReportPath(const std::string& pttIdText) const {
 
 void RunEngine::QueueReportRow(const ConvertedRow& row) {
     // Fixes count as written once their lines are in the file.
-    const auto pttId = static_cast<std::uint32_t>(LeadingInteger<long>(row.pttId));
-
-    std::string path = ReportPath(row.pttId);
-    if (!reportFile_) reportFile_ = MakeReportFile(path);
+    if (row.pttId != lastReportPtt_) {
+        lastReportPtt_ = row.pttId;
+        lastReportPttNumber_ = static_cast<std::uint32_t>(LeadingInteger<long>(row.pttId));
+        lastReportPath_ = ReportPath(row.pttId);
+    }
     const std::string& sep = fieldSeparator_;
-    std::string line;
-    line.reserve(128);
+    std::string& line = reportLine_;
+    line.clear();
     line.append(row.txDate).append(sep).append(row.txTime).append(sep).append(row.pttId).append(sep);
     line.append(std::to_string(row.fixNumber)).append(sep).append(row.status).append(sep).append(row.fixDate);
     line.append(sep).append(row.fixTime).append(sep).append(row.longitude).append(sep).append(row.latitude);
-    reportQueue_.push_back({std::move(path), std::move(line), pttId, row.fixNumber != 0});
+    reportBatches_.Add(lastReportPath_, line, lastReportPttNumber_, row.fixNumber != 0);
 }
 
 std::unique_ptr<ReportFile> RunEngine::MakeReportFile(const std::string& path) {
     return std::make_unique<ReportFile>(path, reportWorker_, loop_);
 }
 
-std::vector<std::string> RunEngine::TakeQueuedLinesOf(const std::string& path) {
-    std::vector<std::string> lines;
-    sentLines_.clear();
-    while (!reportQueue_.empty() && reportQueue_.front().path == path) {
-        QueuedLine& queued = reportQueue_.front();
-        sentLines_.push_back({queued.text.size() + 2, queued.pttId, queued.fix});  // with CR LF
-        lines.push_back(std::move(queued.text));
-        reportQueue_.pop_front();
-    }
-    return lines;
-}
-
-void RunEngine::SendNextReportRow() {
-    if (writeInFlight_ || reportQueue_.empty()) return;
-    const std::string path = reportQueue_.front().path;
-    // Each message's lines go to its own PTT's file.
-    if (reportFile_ && reportFile_->Path() != path) reportFile_.reset();
-    if (!reportFile_) reportFile_ = MakeReportFile(path);
-    // The lines queued for one file travel as one request, written whole in queue order.
-    reportFile_->WriteLines(TakeQueuedLinesOf(path));
+void RunEngine::SendNextReportBatch() {
+    if (writeInFlight_ || reportBatches_.Empty()) return;
+    ReportBatches::Batch batch = reportBatches_.TakeNext();
+    if (reportFile_ && reportFile_->Path() != batch.path) reportFile_.reset();
+    if (!reportFile_) reportFile_ = MakeReportFile(batch.path);
+    sentLines_ = std::move(batch.lines);
+    reportFile_->WriteBytes(std::move(batch.bytes));
     writeInFlight_ = true;
 }
 
@@ -528,8 +529,8 @@ void RunEngine::SerialNotify(std::uint16_t code) {
 }
 
 void RunEngine::ContinueLiveRun() {
-    if (!reportQueue_.empty()) {
-        SendNextReportRow();
+    if (!reportBatches_.Empty()) {
+        SendNextReportBatch();
     } else {
         serialLink_->Arm();
     }
@@ -570,12 +571,13 @@ void RunEngine::FlushReportQueue() {
         WriteEnded(reportFile_->WaitForLastWrite());
     }
     // Lines still queued when a run ends are written now, unless a write has failed.
-    if (writeFailed_) reportQueue_.clear();
-    while (!reportQueue_.empty()) {
-        const std::string path = reportQueue_.front().path;
-        if (reportFile_ && reportFile_->Path() != path) reportFile_.reset();
-        if (!reportFile_) reportFile_ = MakeReportFile(path);
-        if (!WriteEnded(reportFile_->WriteLinesNow(TakeQueuedLinesOf(path)))) reportQueue_.clear();
+    if (writeFailed_) reportBatches_.Clear();
+    while (!reportBatches_.Empty()) {
+        ReportBatches::Batch batch = reportBatches_.TakeNext();
+        if (reportFile_ && reportFile_->Path() != batch.path) reportFile_.reset();
+        if (!reportFile_) reportFile_ = MakeReportFile(batch.path);
+        sentLines_ = std::move(batch.lines);
+        if (!WriteEnded(reportFile_->WriteBytesNow(std::move(batch.bytes)))) reportBatches_.Clear();
     }
 }
 

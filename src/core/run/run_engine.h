@@ -19,6 +19,7 @@
 #include "core/registry/ptt_registry.h"
 #include "core/run/event_loop.h"
 #include "core/run/processed_file_moves.h"
+#include "core/run/report_batches.h"
 #include "core/run/run_files.h"
 #include "core/run/run_view.h"
 #include "core/run/unique_suffix_claim.h"
@@ -32,6 +33,9 @@ class RunEngine final : public RowSink {
 public:
     using Clock = std::function<std::time_t()>;
     static constexpr std::size_t kTableCapacity = 20000;
+    static constexpr std::size_t kReportBatchBytes = 256 * 1024;
+    // Input lines already in the read buffer are handled in one turn of the event loop, up to this many.
+    static constexpr int kLinesPerTurn = 1024;
 
     // How the last run ended, for front ends that report it (the command line's exit status).
     enum class Outcome { None, Running, Complete, Aborted, WriteFailed, PortFailed, Stopped, DeviceLost };
@@ -65,6 +69,7 @@ public:
     // Thread-safe: a wait of the run's file I/O (a pipe, another program's lock) gives up at once.
     void InterruptIo();
     const TransmissionCounters& Counters() const { return counters_; }
+    // Loaded at each run's start; a window that shows it before loads it itself.
     PttRegistry& Registry() { return registry_; }
     bool ButtonEnabled(ToolButton button) const { return buttons_[static_cast<std::size_t>(button)]; }
     const std::string& PanelText(Panel panel) const { return panels_[static_cast<std::size_t>(panel)]; }
@@ -74,17 +79,6 @@ public:
     void QueueReportRow(const ConvertedRow& row) override;
 
 private:
-    struct QueuedLine {
-        std::string path;
-        std::string text;
-        std::uint32_t pttId = 0;
-        bool fix = false;  // counts as a fix written once it is in the file
-    };
-    struct SentLine {
-        std::size_t bytes = 0;
-        std::uint32_t pttId = 0;
-        bool fix = false;
-    };
     // A file run ends once its report lines are written and its input files moved.
     enum class Ending { None, Complete, Aborted };
 
@@ -100,14 +94,18 @@ private:
     void DropOwnReportFiles();
     bool OpenNextInput();
     void GoToNextFile();
-    void HandleInputLine();
+    void HandleInputLine(std::string_view line);
+    // The input lines that are already read, without a trip through the event loop each.
+    void HandleBufferedLines();
     void ProcessTransmission();
     // After a transmission of a live run: write its lines, or listen for the next line.
     void ContinueLiveRun();
-    void SendNextReportRow();
-    // The queued lines at the front that go to the same file, moved out of the queue; what was
-    // sent is kept in sentLines_ until the write ends.
-    std::vector<std::string> TakeQueuedLinesOf(const std::string& path);
+    // Sends the next batch of report lines, unless a write is in flight; what was sent is kept in
+    // sentLines_ until the write ends.
+    void SendNextReportBatch();
+    // Report lines are gathered until this many bytes wait, the input file ends, or a live
+    // transmission was processed.
+    bool ReportBatchesFull() const { return reportBatches_.Bytes() >= kReportBatchBytes; }
     // Counts the fixes of the sent lines that reached the file; false (and a summary line) when
     // the write failed.
     bool WriteEnded(const WriteResult& result);
@@ -144,11 +142,16 @@ private:
     FileWorker inputWorker_;
     FileWorker reportWorker_;
     std::unique_ptr<InputFile> inputFile_;
+    std::string bufferedLine_;
     std::unique_ptr<ReportFile> reportFile_;
     std::unique_ptr<SerialLink> serialLink_;
 
-    std::deque<QueuedLine> reportQueue_;
-    std::vector<SentLine> sentLines_;
+    ReportBatches reportBatches_;
+    std::string lastReportPtt_;  // the PTT of the last report line, and its file
+    std::uint32_t lastReportPttNumber_ = 0;
+    std::string lastReportPath_;
+    std::string reportLine_;  // the line being formatted, kept for its capacity
+    std::vector<ReportBatches::Line> sentLines_;
     bool writeInFlight_ = false;
     bool writeFailed_ = false;
     bool abortRequested_ = false;

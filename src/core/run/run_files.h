@@ -20,6 +20,7 @@ public:
 
     bool RequestLine(MoveMethod move) { return channel_.RequestLine(move); }
     std::string TakeLine() { return channel_.TakeLine(); }
+    bool TakeBufferedLine(std::string& line) { return channel_.TakeBufferedLine(line); }
     const std::string& Path() const { return path_; }
 
 private:
@@ -38,6 +39,9 @@ public:
     bool WriteLines(std::span<const std::string> lines) {
         return channel_.RequestWrite(WithLineEnds(lines), MoveMethod::End);
     }
+    // `bytes` holds whole lines with their line ends.
+    bool WriteBytes(std::string bytes) { return channel_.RequestWrite(std::move(bytes), MoveMethod::End); }
+    WriteResult WriteBytesNow(std::string bytes) { return channel_.WriteNow(std::move(bytes), MoveMethod::End); }
     bool WriteText(std::string_view text) {
         const std::string line(text);
         return WriteLines({&line, 1});

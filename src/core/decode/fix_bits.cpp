@@ -109,6 +109,14 @@ FirstFixBlock ReadFirstFixBlock(std::span<const std::uint8_t> bytes) {
     b.longitude = SignExtend(longitude, 22);
     b.latitude = SignExtend(latitude, 21);
 
+    if (bytes.size() >= 9) {
+        // The block's bits but the received CRC: bit 0, then bits 7 to 71, the last eight a byte each.
+        std::uint8_t crc = Crc6Update(0, bytes[0] >> 7, 1);
+        crc = Crc6Update(crc, bytes[0] & 1u, 1);
+        for (std::size_t i = 1; i < 9; ++i) crc = Crc6Update(crc, bytes[i], 8);
+        b.computedCrc = crc;
+        return b;
+    }
     std::uint8_t crc = Crc6Update(0, b.marker, 1);
     crc = Crc6Update(crc, b.format, 2);
     crc = Crc6Update(crc, longitude, 22);

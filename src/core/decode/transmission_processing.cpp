@@ -15,13 +15,19 @@ constexpr std::uint32_t kLongIdStart = 0x8000;
 constexpr std::uint16_t kType2 = 2;
 constexpr std::size_t kErrorReportLength = 11;
 
-void HandRow(RowSink& sink, const ConvertedRow& row, bool laterFix) {
+void HandRow(RowSink& sink, ConvertedRow& row, bool laterFix) {
     if (laterFix) {
-        ConvertedRow tableRow = row;
-        tableRow.txDate.clear();
-        tableRow.txTime.clear();
-        tableRow.pttId.clear();
-        sink.AddTableRow(tableRow);
+        // The table shows the three message columns on the message's first row only.
+        std::string txDate;
+        std::string txTime;
+        std::string pttId;
+        txDate.swap(row.txDate);
+        txTime.swap(row.txTime);
+        pttId.swap(row.pttId);
+        sink.AddTableRow(row);
+        txDate.swap(row.txDate);
+        txTime.swap(row.txTime);
+        pttId.swap(row.pttId);
     } else {
         sink.AddTableRow(row);
     }

@@ -49,8 +49,11 @@ int Run(QApplication& app, const tessel::gui::GuiOptions& options) {
         QTimer::singleShot(SplashWindow::kShowMs, &app, [&splash] { splash.reset(); });
     }
 
+    if (!options.screenshotPath.isEmpty()) {
+        MainWindow form(settings, 0, nullptr, MainWindow::Attendance::Unattended);
+        return SaveRunScreenshot(form, options.screenshotPath) ? 0 : 1;
+    }
     MainWindow form(settings);
-    if (!options.screenshotPath.isEmpty()) return SaveRunScreenshot(form, options.screenshotPath) ? 0 : 1;
     form.show();
     return QApplication::exec();
 }

@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 
 #include "core/registry/settings_store.h"
 #include "gui/about_box.h"
@@ -75,7 +76,7 @@ QLabel* TextPanel(const char* name, QWidget* parent) {
 
 }  // namespace
 
-MainWindow::MainWindow(SettingsStore& settings, int dotsPerInch, QWidget* parent)
+MainWindow::MainWindow(SettingsStore& settings, int dotsPerInch, QWidget* parent, Attendance attendance)
     : QMainWindow(parent),
       settings_(settings),
       dotsPerInch_(dotsPerInch > 0 ? dotsPerInch : ScreenDotsPerInch()),
@@ -85,6 +86,17 @@ MainWindow::MainWindow(SettingsStore& settings, int dotsPerInch, QWidget* parent
           return QMessageBox::question(this, ApplicationTitle(), text, QMessageBox::Yes | QMessageBox::No,
                                        QMessageBox::No) == QMessageBox::Yes;
       }) {
+    if (attendance == Attendance::Unattended) {
+        warningBox_ = [](const QString& text) {
+            std::fprintf(stderr, "tessel-gui: %s\n",
+                         qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        };
+        questionBox_ = [](const QString& text) {
+            std::fprintf(stderr, "tessel-gui: %s No\n",
+                         qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+            return false;
+        };
+    }
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ApplicationTitle());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -109,6 +121,8 @@ MainWindow::MainWindow(SettingsStore& settings, int dotsPerInch, QWidget* parent
     // wait (another program's lock, a pipe) and the moves of processed files go to a worker.
     controller_ = std::make_unique<RunEngine>(
         settings_, *this, loop_, [] { return std::time(nullptr); }, FileWorker::Mode::CallerThreadUnlessWaiting);
+    // The PTT list is there for the dialogs from the start; a run loads it again at its start.
+    controller_->Registry().Load();
     SetUp();
     dataSource_ = new DataSourceDialog(settings_, dialogHooks_, this);
 }

@@ -41,8 +41,13 @@ public:
     using WarningBox = std::function<void(const QString& text)>;
     using QuestionBox = std::function<bool(const QString& text)>;
 
+    // Unattended (a picture of a run, nobody at the screen): a message box goes to stderr and a
+    // question takes its default answer, No.
+    enum class Attendance { Attended, Unattended };
+
     // `dotsPerInch` 0: the screen's logical dots per inch.
-    explicit MainWindow(SettingsStore& settings, int dotsPerInch = 0, QWidget* parent = nullptr);
+    explicit MainWindow(SettingsStore& settings, int dotsPerInch = 0, QWidget* parent = nullptr,
+                        Attendance attendance = Attendance::Attended);
     ~MainWindow() override;
 
     RunEngine& Controller() { return *controller_; }

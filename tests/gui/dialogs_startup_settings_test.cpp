@@ -1,5 +1,6 @@
 // tessel-gui on a settings file it cannot read: it does not start on it, says which file and why,
-// and leaves the file as it was; it never hangs on a FIFO.
+// and leaves the file as it was; it never hangs on a FIFO. Unattended (a picture of a run), a
+// message box goes to stderr instead of waiting for somebody to press OK.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -38,8 +39,8 @@ TEST(StartupSettings, ASettingsFileThatCannotBeReadIsNotStartedOn) {
              WriteFile(f / "kept", "x");
          },
          "Is a directory"},
-        {"over 4 MiB", [](const fs::path& f) { WriteFile(f, "[Misc]\nSplash=Off\n" + std::string(5 << 20, ';')); },
-         "larger than 4 MiB"},
+        {"over 64 MiB", [](const fs::path& f) { WriteFile(f, "[Misc]\nSplash=Off\n" + std::string(65 << 20, ';')); },
+         "larger than 64 MiB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.legend);
@@ -57,6 +58,22 @@ TEST(StartupSettings, ASettingsFileThatCannotBeReadIsNotStartedOn) {
             << r.err;
         EXPECT_EQ(Snapshot(dir.Path()), before);  // no picture, the settings untouched
     }
+}
+
+TEST(StartupSettings, AnUnattendedRunSaysItsWarningsOnStderrInsteadOfWaiting) {
+    TempDir dir;
+    const fs::path file = dir / "Tessel.ini";
+    fs::create_directory(dir / "reports");
+    WriteFile(file, "[Misc]\nSplash=Off\n[ReportProperties]\nFolder=" + (dir / "reports").string() +
+                        "\n[PTTProperties]\nPTT4=USER,Yes\n");
+    const CliRun r = RunProgram(DesktopProgram().string(),
+                                {"--settings", file.string(), "--screenshot", (dir / "window.png").string()},
+                                {"QT_QPA_PLATFORM=offscreen", "ASAN_OPTIONS=detect_leaks=0"}, std::chrono::seconds(60));
+    ASSERT_FALSE(r.timedOut) << "a message box waited for somebody to press OK";
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("tessel-gui: PTT4 (PTTProperties): Sheduler Initialization time error.\n"), std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::exists(dir / "window.png"));
 }
 
 }  // namespace

@@ -56,12 +56,12 @@ TEST(CliSettings, ASettingsFileThatCannotBeReadEndsTheRunWithItsReason) {
          },
          "not a regular file (a FIFO)"},
         {"/dev/zero", [](const fs::path&) { return fs::path("/dev/zero"); }, "not a regular file (a character device)"},
-        {"over 4 MiB",
+        {"over 64 MiB",
          [](const fs::path& d) {
-             WriteFile(d / "Tessel.ini", kPtt12345 + std::string(5 << 20, ';'));
+             WriteFile(d / "Tessel.ini", kPtt12345 + std::string(65 << 20, ';'));
              return d / "Tessel.ini";
          },
-         "larger than 4 MiB"},
+         "larger than 64 MiB"},
         {"without read permission",
          [](const fs::path& d) {
              WriteFile(d / "Tessel.ini", kPtt12345);

@@ -57,7 +57,7 @@ TEST(SettingsFileSafety, WhatCannotBeReadIsRefusedWithItsReason) {
         {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0666), 0); }, "not a regular file (a FIFO)"},
         {"a link to a character device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
          "not a regular file (a character device)"},
-        {"over 4 MiB", [&](const fs::path& f) { WriteFile(f, big); }, "larger than 4 MiB"},
+        {"over 64 MiB", [&](const fs::path& f) { WriteFile(f, big); }, "larger than 64 MiB"},
         {"no read permission",
          [](const fs::path& f) {
              WriteFile(f, kGood);
@@ -153,11 +153,11 @@ TEST(SettingsFileSafety, ReadingIsBoundedAtFourMebibytes) {
 
     // A write that would take the file past the bound is refused and leaves it as it was.
     EXPECT_FALSE(store.WriteString("Misc", "Big", "y"));
-    EXPECT_EQ(store.WriteProblem(), "the settings would be larger than 4 MiB");
+    EXPECT_EQ(store.WriteProblem(), "the settings would be larger than 64 MiB");
     EXPECT_EQ(ReadFile(file), text);
 
     WriteFile(file, text + "\n");
-    EXPECT_EQ(store.ReadProblem(), "larger than 4 MiB");
+    EXPECT_EQ(store.ReadProblem(), "larger than 64 MiB");
     EXPECT_EQ(store.ReadString("Misc", "Splash", "On"), "Off");  // what was read last stands
 }
 

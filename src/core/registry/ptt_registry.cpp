@@ -55,8 +55,9 @@ void FillManualImage(PttParameterImage& image, std::int32_t pttId, std::uint32_t
 
 }  // namespace
 
-PttRegistry::PttRegistry(SettingsStore& settings, WarningSink warn) : settings_(settings), warn_(std::move(warn)) {
-    Load();
+PttRegistry::PttRegistry(SettingsStore& settings, WarningSink warn, bool loadNow)
+    : settings_(settings), warn_(std::move(warn)) {
+    if (loadNow) Load();
 }
 
 void PttRegistry::Load() {

@@ -34,8 +34,9 @@ public:
     // "PTT4 (PTTProperties): Sheduler Initialization time error."; the front end shows them.
     using WarningSink = std::function<void(std::string_view)>;
 
-    // Construction loads the registry from the settings file.
-    explicit PttRegistry(SettingsStore& settings, WarningSink warn = {});
+    // Construction loads the registry from the settings file, unless `loadNow` is false (a run
+    // loads it at its start anyway).
+    explicit PttRegistry(SettingsStore& settings, WarningSink warn = {}, bool loadNow = true);
 
     // Warns about each entry it skips or cannot take whole; a problem that the previous load
     // reported already is not reported again (a run's start reloads what the window loaded).

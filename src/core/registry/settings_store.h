@@ -31,13 +31,13 @@ public:
     // $XDG_CONFIG_HOME/Kelvane/Tessel/Tessel.ini (default ~/.config/...), its folder created.
     static std::filesystem::path DefaultPath();
 
-    // A settings file is a few KiB; anything this large is not one.
-    static constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;
+    // A settings file is a few KiB, 5 MB with 100,000 PTTs; anything this large is not one.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
     const std::filesystem::path& Path() const { return path_; }
 
     // Empty when the file was read or does not exist; else why it cannot be read ("Is a
-    // directory", "Permission denied", "not a regular file (a FIFO)", "larger than 4 MiB").
+    // directory", "Permission denied", "not a regular file (a FIFO)", "larger than 64 MiB").
     std::optional<std::string> ReadProblem() const;
     // Empty after a write that reached the file; else why the last write did not.
     const std::optional<std::string>& WriteProblem() const { return writeProblem_; }

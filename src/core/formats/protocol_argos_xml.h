@@ -41,6 +41,7 @@ public:
     // A new document: a fresh parser, nothing held, queued or found.
     void Reset() override;
     std::string FormatName() const override;
+    // The current transmission's bytes, valid until the next NextMessage or Reset.
     std::span<const std::uint8_t> TakeMessage() override;
 
     // The next bytes of the document, cut anywhere. Ignored once the reading has stopped.

@@ -2,7 +2,9 @@
 // animal tracks, for the demo and the benchmark.
 //
 //   tessel-gen examples DIR      Tessel.ini.in, ptt/40001.ppf and one input file of each format
-//   tessel-gen corpus DIR MB     Tessel.ini and about MB megabytes of mixed input files in DIR/input
+//   tessel-gen corpus DIR MB     Tessel.ini and about MB megabytes of mixed input files in DIR/input;
+//                                the DS files' messages again as Argos web service XML in
+//                                DIR/xml/input, with DIR/xml/Tessel.ini reporting to DIR/xml-reports
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "animal_track.h"
+#include "msgenc/argos_xml_writer.h"
 #include "msgenc/format_writer.h"
 #include "msgenc/ppf_builder.h"
 
@@ -45,6 +48,29 @@ private:
     std::size_t bytes_ = 0;
 };
 
+// The same messages as the service's XML document, written a pass at a time.
+class XmlOutput {
+public:
+    explicit XmlOutput(const fs::path& path) : out_(path, std::ios::binary | std::ios::trunc) {}
+    ~XmlOutput() {
+        writer_.Finish();
+        Flush();
+    }
+    XmlOutput(const XmlOutput&) = delete;
+    XmlOutput& operator=(const XmlOutput&) = delete;
+
+    void Add(std::uint32_t pttId, std::uint32_t txTime, const std::vector<std::uint8_t>& bytes) {
+        writer_.Add({pttId, txTime, bytes});
+        Flush();
+    }
+
+private:
+    void Flush() { out_ << writer_.TakeText(); }
+
+    std::ofstream out_;
+    msgenc::ArgosXmlWriter writer_;
+};
+
 struct Fleet {
     AnimalTrack caribou{{12345, Cipher::None, 0, 2, 27, true}, -1475210, 652340, 1};
     AnimalTrack wolf{{23456, Cipher::Type1, 4242, 2, 27, true}, -1463050, 648810, 2};
@@ -54,11 +80,17 @@ struct Fleet {
     AnimalTrack turtle{{54321, Cipher::None, 0, 2, 23, false}, 1534990, -232480, 6};
 };
 
-void WriteDs(Output& out, AnimalTrack& a, AnimalTrack& b, bool hex, std::uint32_t& t, int count) {
+// `xml`, when given, receives the same messages.
+void WriteDs(Output& out, AnimalTrack& a, AnimalTrack& b, bool hex, std::uint32_t& t, int count,
+             XmlOutput* xml = nullptr) {
     for (AnimalTrack* track : {&a, &b}) {
-        out.Line(msgenc::DsHeaderLine(track->Ptt().pttId));
-        for (int i = 0; i < count; ++i, t += 3600)
-            out.Lines(msgenc::DsTransmissionLines(t, track->NextMessage(t), hex));
+        const std::uint32_t pttId = track->Ptt().pttId;
+        out.Line(msgenc::DsHeaderLine(pttId));
+        for (int i = 0; i < count; ++i, t += 3600) {
+            const auto bytes = track->NextMessage(t);
+            out.Lines(msgenc::DsTransmissionLines(t, bytes, hex));
+            if (xml != nullptr) xml->Add(pttId, t, bytes);
+        }
     }
 }
 
@@ -105,9 +137,10 @@ bool WritePpf(const fs::path& path) {
     return msgenc::WritePpfFile(path, ppf);
 }
 
-std::string Settings(const std::string& examples, const std::string& reports) {
-    return "[DataSource]\nDevice=FOLDER\nFolder=" + examples +
-           "/input\n"
+// Settings converting the `input` folder; the parameter file is in `root`/ptt.
+std::string Settings(const std::string& input, const std::string& root, const std::string& reports) {
+    return "[DataSource]\nDevice=FOLDER\nFolder=" + input +
+           "\n"
            "[ReportProperties]\nFolder=" +
            reports +
            "\nFileGen=Append\nFileType=CSV\n"
@@ -116,7 +149,7 @@ std::string Settings(const std::string& examples, const std::string& reports) {
            "PTT12345=USER,Yes,12345,0000000,1,hours,0,0\n"
            "PTT23456=USER,Yes,23456,0000000,1,hours,1,4242\n"
            "PTT40001=" +
-           examples +
+           root +
            "/ptt/40001.ppf,Yes\n"
            "PTT123456=USER,Yes,123456,0000000,1,hours,2,31337\n"
            "PTT54321=USER,Yes,54321,0000000,1,hours,0,0\n";
@@ -126,7 +159,7 @@ int Examples(const fs::path& dir) {
     fs::create_directories(dir / "input");
     fs::create_directories(dir / "ptt");
     if (!WritePpf(dir / "ptt" / "40001.ppf")) return 1;
-    std::ofstream(dir / "Tessel.ini.in", std::ios::binary) << Settings("@EXAMPLES@", "@REPORTS@");
+    std::ofstream(dir / "Tessel.ini.in", std::ios::binary) << Settings("@EXAMPLES@/input", "@EXAMPLES@", "@REPORTS@");
     Fleet f;
     std::uint32_t t = kStart;
     Output a1(dir / "input" / "argos_a1.ds");
@@ -146,9 +179,13 @@ int Corpus(const fs::path& dir, std::size_t megabytes) {
     fs::create_directories(dir / "input");
     fs::create_directories(dir / "ptt");
     fs::create_directories(dir / "reports");
+    fs::create_directories(dir / "xml" / "input");
+    fs::create_directories(dir / "xml-reports");
     if (!WritePpf(dir / "ptt" / "40001.ppf")) return 1;
     const std::string root = fs::absolute(dir).string();
-    std::ofstream(dir / "Tessel.ini", std::ios::binary) << Settings(root, root + "/reports");
+    std::ofstream(dir / "Tessel.ini", std::ios::binary) << Settings(root + "/input", root, root + "/reports");
+    std::ofstream(dir / "xml" / "Tessel.ini", std::ios::binary)
+        << Settings(root + "/xml/input", root, root + "/xml-reports");
     Fleet f;
     std::uint32_t t = kStart;
     std::size_t total = 0;
@@ -157,13 +194,18 @@ int Corpus(const fs::path& dir, std::size_t megabytes) {
         static const char* const kExt[] = {"ds", "ds", "upl", "txt", "dt1"};
         std::snprintf(name, sizeof name, "part%04d.%s", file, kExt[file % 5]);
         Output out(dir / "input" / name);
+        const fs::path xmlPath = dir / "xml" / "input" / fs::path(name).replace_extension(".xml");
         switch (file % 5) {
-            case 0:
-                WriteDs(out, f.caribou, f.seal, false, t, 1000);
+            case 0: {
+                XmlOutput xml(xmlPath);
+                WriteDs(out, f.caribou, f.seal, false, t, 1000, &xml);
                 break;
-            case 1:
-                WriteDs(out, f.wolf, f.albatross, true, t, 1000);
+            }
+            case 1: {
+                XmlOutput xml(xmlPath);
+                WriteDs(out, f.wolf, f.albatross, true, t, 1000, &xml);
                 break;
+            }
             case 2:
                 WriteKoruB(out, f, t, 1000);
                 break;

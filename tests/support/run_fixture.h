@@ -33,6 +33,10 @@ public:
         questions.emplace_back(text);
         return answer;
     }
+    void InputConverted(std::string_view path) override {
+        converted.emplace_back(path);
+        if (onConverted) onConverted(path);
+    }
     std::vector<std::string> FileList() const override { return files; }
     void ClearFileList() override { files.clear(); }
 
@@ -42,6 +46,8 @@ public:
     std::vector<std::string> details;
     std::vector<std::string> questions;
     std::vector<std::string> files;
+    std::vector<std::string> converted;
+    std::function<void(std::string_view)> onConverted;
     std::string panels[4];
     bool buttons[6] = {};
     StatusColour colour = StatusColour::ButtonFace;

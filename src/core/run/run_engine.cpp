@@ -270,8 +270,9 @@ void RunEngine::InputNotify(std::uint16_t status) {
             } else if (readers_.Current()->HasMessage()) {
                 ProcessTransmission();
             }
-            // Read through: it goes to the processed folder once its lines are in their files.
-            if (!processedFolder_.empty()) pendingMoves_.push_back(inputFile_->Path());
+            // Read through: it is converted, and goes to the processed folder, once its lines are in
+            // their files.
+            pendingMoves_.push_back(inputFile_->Path());
             break;
         default:
             InputProblem("Error: Unknown Input File status.", status);
@@ -333,7 +334,10 @@ void RunEngine::MoveNotify() {
 
 void RunEngine::MovePendingFiles() {
     if (writeFailed_) pendingMoves_.clear();
-    for (auto& path : pendingMoves_) moves_.Move(std::move(path));
+    for (auto& path : pendingMoves_) {
+        view_.InputConverted(path);
+        if (!processedFolder_.empty()) moves_.Move(std::move(path));
+    }
     pendingMoves_.clear();
 }
 

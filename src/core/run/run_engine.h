@@ -161,7 +161,8 @@ private:
     std::size_t inputFailures_ = 0;
     std::size_t moveFailures_ = 0;
 
-    // Input files read through whose lines are still being written; moved once they are.
+    // Input files read through whose lines are still being written; said converted, and moved,
+    // once they are.
     std::vector<std::string> pendingMoves_;
     ProcessedFileMoves moves_;
 

@@ -37,6 +37,11 @@ public:
     // A question with Yes and No buttons; true for Yes.
     virtual bool AskYesNo(std::string_view text) = 0;
 
+    // An input file of a file run, read through, whose report lines are all in their files (said
+    // before it is moved to the processed folder and before any line of the next file is read):
+    // a front end that converts each file once may record it here.
+    virtual void InputConverted(std::string_view) {}
+
     // The data source dialog's list of files, which a file-list run takes.
     virtual std::vector<std::string> FileList() const = 0;
     virtual void ClearFileList() = 0;

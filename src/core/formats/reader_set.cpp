@@ -1,6 +1,14 @@
 #include "core/formats/reader_set.h"
 
+#include "core/formats/argos_xml_detection.h"
+
 namespace tessel {
+namespace {
+
+// XML whose `program` start tag comes later than this is not taken for the service's.
+constexpr std::size_t kMaxXmlProbe = 64 * 1024;
+
+}  // namespace
 
 ReaderSet::ReaderSet(const KoruShortIdLookup& registry, ProtocolLut::Clock clock)
     : koruB_(registry), koru400_(registry), lut_(registry, std::move(clock)) {}
@@ -11,12 +19,23 @@ void ReaderSet::ResetForNewFile() {
     koruB_.Reset();
     koru400_.Reset();
     lut_.Reset();
+    argosXml_.Reset();
+    xmlProbe_.clear();
     formatDetected_ = false;
 }
 
 std::optional<std::string> ReaderSet::Identify(std::string_view line) {
     if (formatDetected_) return std::nullopt;
     std::optional<std::string> summary;
+    if (xmlProbe_.size() < kMaxXmlProbe) {
+        xmlProbe_.append(line).push_back('\n');
+        if (LooksLikeArgosXml(xmlProbe_)) {
+            current_ = &argosXml_;
+            formatDetected_ = true;
+            std::string().swap(xmlProbe_);
+            return std::string(ProtocolArgosXml::kSummaryLine);
+        }
+    }
     if (ds_.IdentifyLine(line)) {
         current_ = &ds_;
         summary = "Argos DS protocol, " + ds_.FormatName() + " format detected.";

@@ -80,6 +80,32 @@ bool FileChannel::RequestLine(MoveMethod move) {
     return true;
 }
 
+bool FileChannel::RequestChunk(MoveMethod move) {
+    {
+        std::lock_guard lock(mutex_);
+        if (busy_) return false;
+        busy_ = true;
+        lineReady_ = false;
+        move_ = move;
+        positioned_ = false;
+        command_ = Command::ReadChunk;
+        inWorker_ = true;
+    }
+    worker_.Submit([this](bool mayWait) { Serve(mayWait); });
+    return true;
+}
+
+std::string FileChannel::TakeChunk() {
+    std::lock_guard lock(mutex_);
+    if (!busy_ || !lineReady_) return {};
+    lineReady_ = false;
+    busy_ = false;
+    idle_.notify_all();
+    std::string chunk;
+    chunk.swap(line_);
+    return chunk;
+}
+
 bool FileChannel::RequestWrite(std::string bytes, MoveMethod move) {
     {
         std::lock_guard lock(mutex_);
@@ -147,8 +173,8 @@ void FileChannel::Serve(bool mayWait) {
             positioned_ = true;
             line_.clear();
         }
-        if (command_ == Command::ReadLine) {
-            status = ReadLine(mayWait);
+        if (command_ == Command::ReadLine || command_ == Command::ReadChunk) {
+            status = command_ == Command::ReadLine ? ReadLine(mayWait) : ReadChunk(mayWait);
             delivered = status == kStatusSuccess && !line_.empty();
             count = delivered ? static_cast<std::uint32_t>(line_.size()) : 0;
         } else if (command_ == Command::Write) {
@@ -303,6 +329,19 @@ std::uint16_t FileChannel::ReadLine(bool mayWait) {
             return line_.empty() ? status : kStatusSuccess;
         }
     }
+}
+
+std::uint16_t FileChannel::ReadChunk(bool mayWait) {
+    if (bufferPos_ >= bufferEnd_) {
+        const std::uint16_t status = FillBuffer(mayWait);
+        if (status != kStatusSuccess) {
+            if (status != kMustWait && status != kStatusInterrupted) bufferPos_ = bufferEnd_ = 0;
+            return status;
+        }
+    }
+    line_.assign(buffer_.data() + bufferPos_, bufferEnd_ - bufferPos_);
+    bufferPos_ = bufferEnd_;
+    return kStatusSuccess;
 }
 
 std::uint16_t FileChannel::FillBuffer(bool mayWait) {

@@ -49,6 +49,10 @@ public:
     FileChannel& operator=(const FileChannel&) = delete;
 
     bool RequestLine(MoveMethod move);
+    // The next bytes of the file as they are, a buffer's worth at most, delivered like a line and
+    // taken with TakeChunk (a reader of XML needs the bytes, not lines).
+    bool RequestChunk(MoveMethod move);
+    std::string TakeChunk();
     // `bytes` holds whole lines, each ended by a line feed.
     bool RequestWrite(std::string bytes, MoveMethod move);
     // Writes on the caller's thread once the file is idle, without an event.
@@ -62,7 +66,7 @@ public:
     bool TakeBufferedLine(std::string& line);
 
 private:
-    enum class Command { None, ReadLine, Write };
+    enum class Command { None, ReadLine, ReadChunk, Write };
 
     void Serve(bool mayWait);
     std::uint16_t EnsureOpen(bool mayWait);
@@ -71,6 +75,7 @@ private:
     std::uint16_t LockFile(bool mayWait);
     void Position(MoveMethod move);
     std::uint16_t ReadLine(bool mayWait);
+    std::uint16_t ReadChunk(bool mayWait);
     std::uint16_t FillBuffer(bool mayWait);
     WriteResult WriteBlock();
     // Feeds buffered bytes into the line; true when the line is complete.

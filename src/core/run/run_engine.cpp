@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "core/decode/transmission_processing.h"
+#include "core/formats/argos_xml_problem.h"
 #include "core/registry/settings_store.h"
 #include "core/run/decode_options_reader.h"
 #include "core/run/file_status.h"
@@ -243,12 +244,23 @@ void RunEngine::InputNotify(std::uint16_t status) {
                 EndFileRun(Ending::Aborted);
                 return;
             }
-            HandleInputLine(inputFile_->TakeLine());
-            HandleBufferedLines();
+            if (readers_.ReadsBytes()) {
+                readers_.ArgosXml().Feed(inputFile_->TakeChunk());
+                DrainArgosXml();
+                if (readers_.ArgosXml().Stopped()) {
+                    // Not read through: what came before the fault is converted, the file stays.
+                    ++inputFailures_;
+                    GoToNextFile();
+                    return;
+                }
+            } else {
+                HandleInputLine(inputFile_->TakeLine());
+                HandleBufferedLines();
+            }
             if (ReportBatchesFull()) {
                 SendNextReportBatch();
             } else {
-                inputFile_->RequestLine(MoveMethod::Current);
+                RequestInput();
             }
             return;
         case kStatusNotFound:
@@ -267,6 +279,14 @@ void RunEngine::InputNotify(std::uint16_t status) {
         case kStatusEndOfFile:
             if (readers_.Current() == nullptr) {
                 AddSummary("No valid protocol detected.");
+            } else if (readers_.ReadsBytes()) {
+                readers_.ArgosXml().Finish();
+                DrainArgosXml();
+                if (readers_.ArgosXml().Stopped()) {
+                    // Not read through: what came before the fault is converted, the file stays.
+                    ++inputFailures_;
+                    break;
+                }
             } else if (readers_.Current()->HasMessage()) {
                 ProcessTransmission();
             }
@@ -304,7 +324,23 @@ void RunEngine::ReportNotify(const WriteResult& result) {
     if (ending_ != Ending::None) {
         TryToEndFileRun();
     } else if (inputFile_) {
+        RequestInput();
+    }
+}
+
+void RunEngine::RequestInput() {
+    if (readers_.ReadsBytes()) {
+        inputFile_->RequestChunk(MoveMethod::Current);
+    } else {
         inputFile_->RequestLine(MoveMethod::Current);
+    }
+}
+
+void RunEngine::DrainArgosXml() {
+    ProtocolArgosXml& xml = readers_.ArgosXml();
+    while (xml.NextMessage()) ProcessTransmission();
+    for (const ArgosXmlProblem& problem : xml.TakeProblems()) {
+        AddSummary(ArgosXmlProblemLine(inputFile_->Path(), problem));
     }
 }
 
@@ -371,8 +407,13 @@ void RunEngine::HandleInputLine(std::string_view line) {
         return;
     }
     if (auto detected = readers_.Identify(line)) {
-        // Read the file again from its first line, so that the lines before this one are parsed too.
-        inputFile_->RequestLine(MoveMethod::Begin);
+        // Read the file again from its first line, so that the lines before this one are parsed
+        // too; XML is read again from its first byte.
+        if (readers_.ReadsBytes()) {
+            inputFile_->RequestChunk(MoveMethod::Begin);
+        } else {
+            inputFile_->RequestLine(MoveMethod::Begin);
+        }
         AddSummary(*detected);
     }
 }

@@ -21,6 +21,8 @@ public:
     bool RequestLine(MoveMethod move) { return channel_.RequestLine(move); }
     std::string TakeLine() { return channel_.TakeLine(); }
     bool TakeBufferedLine(std::string& line) { return channel_.TakeBufferedLine(line); }
+    bool RequestChunk(MoveMethod move) { return channel_.RequestChunk(move); }
+    std::string TakeChunk() { return channel_.TakeChunk(); }
     const std::string& Path() const { return path_; }
 
 private:

@@ -141,7 +141,7 @@ TEST(SettingsFileSafety, AFileThatTurnsUnreadableKeepsItsValuesAndIsNeverOverwri
     }
 }
 
-TEST(SettingsFileSafety, ReadingIsBoundedAtFourMebibytes) {
+TEST(SettingsFileSafety, ReadingIsBoundedInSize) {
     TempDir dir;
     const fs::path file = dir / "Tessel.ini";
     std::string text = "[Misc]\nSplash=Off\n;";

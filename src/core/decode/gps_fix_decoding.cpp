@@ -72,13 +72,13 @@ std::uint16_t GpsFixMessage::CheckFix() {
 
 void GpsFixMessage::ClearTexts() {
     fixDate_.clear();
-    fixDayOfYear_.clear();
+    fixDayOfYear_ = kNoText;
     fixTime_.clear();
     spare_.clear();
     longitudeText_.clear();
     latitudeText_.clear();
-    crcComputed_.clear();
-    crcReceived_.clear();
+    crcComputed_ = kNoText;
+    crcReceived_ = kNoText;
 }
 
 bool GpsFixMessage::DecodeFirstFix() {
@@ -116,15 +116,15 @@ bool GpsFixMessage::DecodeFirstFix() {
     latitudeText_ = tessel::LatitudeText(latitude_, alphanumeric_);
     if (firstFixTime_ == -1) {
         fixDate_ = "Error";
-        fixDayOfYear_ = "Error";
+        fixDayOfYear_ = kErrorText;
     } else {
-        fixDayOfYear_ = DecimalText(dayOfYear);
+        fixDayOfYear_ = static_cast<std::int32_t>(dayOfYear);
         fixDate_ = DateText(SecondsToCalendar(static_cast<std::uint32_t>(firstFixTime_)));
     }
     // Fix 1 shows the minute it was taken; its date comes from the rebuilt time.
     fixTime_ = (hour < 24 && minute < 60) ? HourMinuteText(hour, minute) : std::string("Error");
-    crcComputed_ = HexByteText(crc_);
-    crcReceived_ = HexByteText(received);
+    crcComputed_ = crc_;
+    crcReceived_ = static_cast<std::int32_t>(received);
     status_ = (crc_ == received) ? "Good" : "Bad";
     return true;
 }
@@ -151,13 +151,13 @@ bool GpsFixMessage::DecodeNextFix() {
     const std::int32_t scheduled = fixTimes_[currentFix_ - 1];
     if (scheduled < 0) {
         fixDate_ = "Error";
-        fixDayOfYear_ = "Error";
+        fixDayOfYear_ = kErrorText;
         fixTime_ = "Error";
     } else {
         SetFixTexts(static_cast<std::uint32_t>(scheduled) + 60 * minuteOffset);
     }
-    crcComputed_ = HexByteText(crc_);
-    crcReceived_ = HexByteText(received);
+    crcComputed_ = crc_;
+    crcReceived_ = static_cast<std::int32_t>(received);
 
     if (unavailable) {
         status_ = "Unavailable";
@@ -173,9 +173,23 @@ bool GpsFixMessage::DecodeNextFix() {
     return true;
 }
 
+std::string GpsFixMessage::FixDayOfYearText() const {
+    return fixDayOfYear_ == kNoText      ? std::string()
+           : fixDayOfYear_ == kErrorText ? std::string("Error")
+                                         : DecimalText(static_cast<unsigned>(fixDayOfYear_));
+}
+
+std::string GpsFixMessage::CrcComputedText() const {
+    return crcComputed_ == kNoText ? std::string() : HexByteText(static_cast<unsigned>(crcComputed_));
+}
+
+std::string GpsFixMessage::CrcReceivedText() const {
+    return crcReceived_ == kNoText ? std::string() : HexByteText(static_cast<unsigned>(crcReceived_));
+}
+
 void GpsFixMessage::SetFixTexts(std::uint32_t time) {
     const CalendarTime c = SecondsToCalendar(time);
-    fixDayOfYear_ = DecimalText(c.dayOfYear);
+    fixDayOfYear_ = c.dayOfYear;
     fixTime_ = HourMinuteText(c.hour, c.minute);
     fixDate_ = DateText(c);
 }

@@ -63,12 +63,13 @@ public:
 
     const std::string& StatusText() const { return status_; }
     const std::string& FixDateText() const { return fixDate_; }
-    const std::string& FixDayOfYearText() const { return fixDayOfYear_; }
+    // Made when asked: the table and the reports do not show them.
+    std::string FixDayOfYearText() const;
     const std::string& FixTimeText() const { return fixTime_; }
     const std::string& LongitudeText() const { return longitudeText_; }
     const std::string& LatitudeText() const { return latitudeText_; }
-    const std::string& CrcComputedText() const { return crcComputed_; }
-    const std::string& CrcReceivedText() const { return crcReceived_; }
+    std::string CrcComputedText() const;
+    std::string CrcReceivedText() const;
 
 private:
     void Decipher(std::uint16_t encryptionType, std::uint16_t seed, std::int32_t searchLimit);
@@ -94,13 +95,16 @@ private:
     std::uint16_t currentFix_ = 0;
     std::string status_;
     std::string fixDate_;
-    std::string fixDayOfYear_;
+    // For the texts made when asked: kNoText, kErrorText or the value.
+    static constexpr std::int32_t kNoText = -2;
+    static constexpr std::int32_t kErrorText = -1;
+    std::int32_t fixDayOfYear_ = kNoText;
+    std::int32_t crcComputed_ = kNoText;
+    std::int32_t crcReceived_ = kNoText;
     std::string fixTime_;
     std::string spare_;
     std::string longitudeText_;
     std::string latitudeText_;
-    std::string crcComputed_;
-    std::string crcReceived_;
 };
 
 }  // namespace tessel

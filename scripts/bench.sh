@@ -3,7 +3,8 @@
 # manual and parameter-file PTTs, plain, Type 1 and Type 2) with `tessel convert` and with the
 # desktop program, and prints MB/s, rows/s and peak memory next to what `wc -l` and `cat` take on
 # the same files; peak memory again on a corpus a quarter the size (it should not grow); then the
-# micro-benchmarks, with the Type 2 worst case picked out, and the exports of the reports.
+# micro-benchmarks, with the Type 2 worst case picked out; the same messages as Argos XML; the
+# exports of the reports; the time from a delivery's close to its report lines under `tessel watch`.
 # Figures only: nothing here passes or fails. BENCH_MB sets the corpus size (default 100),
 # BENCH_RUNS how many times each command runs (the best time counts, default 3).
 set -eu
@@ -17,7 +18,7 @@ gui="$build/src/gui/tessel-gui"
 # A corpus of the given size in build/bench/corpus-<MB>, generated once.
 corpus_of() {
     dir="$root/build/bench/corpus-$1"
-    if [ ! -f "$dir/.complete" ]; then
+    if [ ! -f "$dir/.complete" ] || [ ! -f "$dir/xml/Tessel.ini" ]; then
         rm -rf "$dir"
         "$build/tools/tessel-gen" corpus "$dir" "$1" > /dev/null
         touch "$dir/.complete"
@@ -96,6 +97,9 @@ if [ -f "$build/bench/decode_bench.json" ]; then
     echo "Type 2 worst case (no key fits, the whole window tried): $(printf '%.0f' "$worst") messages/s"
 fi
 
+# The same DS messages as Argos web service XML; the exports of the reports; watched deliveries.
+sh "$root/scripts/bench-xml.sh" "$build" "$corpus" || echo "Argos XML: the two paths' reports differ or a run failed"
 if [ -f "$root/scripts/bench-export.sh" ]; then
     sh "$root/scripts/bench-export.sh" "$build" "$corpus/reports"
 fi
+sh "$root/scripts/bench-watch.sh" "$build"

@@ -1,14 +1,16 @@
 // fuzz_seeds DIR: writes generated seed inputs of the fuzz targets into DIR/<target>/ (the
 // example and test data are added by scripts/fuzz.sh): input files of each format, messages of
-// each declared PTT, parameter images with their replay times, and settings files. The fix_times
-// target starts from its regression inputs alone.
+// each declared PTT, parameter images with their replay times, settings files and Argos web
+// service XML documents. The fix_times target starts from its regression inputs alone.
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/time/calendar_time.h"
 #include "fuzz_world.h"
+#include "msgenc/argos_xml_writer.h"
 #include "msgenc/format_writer.h"
 #include "msgenc/message_encoder.h"
 #include "msgenc/ppf_builder.h"
@@ -95,6 +97,45 @@ void InputSeeds(const fs::path& dir, fuzz::FuzzRegistry& world) {
     Write(dir / "generated.dt1", Lines(lut));
 }
 
+// Argos web service XML: the input seeds' messages as the service writes them (with and without
+// its own decoding and copies), and small documents with what the reader skips or refuses.
+void XmlSeeds(const fs::path& dir, fuzz::FuzzRegistry& world) {
+    PttRegistry& registry = world.Registry();
+    std::vector<msgenc::ArgosMessage> messages;
+    for (std::size_t i = 0; i < registry.Count(); ++i) {
+        const auto id = static_cast<std::uint32_t>(registry.PttIdAt(i));
+        for (std::uint32_t k = 0; k < 3; ++k) {
+            const std::uint32_t tx = kTx + k * 120;
+            messages.push_back({id, tx, AsSent(FixMessage(2, 27, tx), registry, i, tx, false), 1 + k});
+        }
+    }
+    Write(dir / "generated.xml", msgenc::ArgosXmlDocument(messages));
+    msgenc::ArgosXmlLayout service;
+    service.formatBlocks = true;
+    service.lowerCaseHex = true;
+    const std::string document = msgenc::ArgosXmlDocument(messages, service);
+    Write(dir / "generated_format_blocks.xml", document);
+    Write(dir / "truncated.xml", document.substr(0, document.size() / 2));
+
+    const std::string head =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<data version=\"1.0\">\n<program>"
+        "<programNumber>9621</programNumber>\n<platform><platformId>40001</platformId>\n<satellitePass>\n";
+    const std::string tail = "</satellitePass></platform></program></data>\n";
+    auto message = [](std::string_view bestDate, std::string_view rawData) {
+        return "<message><bestDate>" + std::string(bestDate) + "</bestDate><collect><rawData>" + std::string(rawData) +
+               "</rawData></collect></message>\n";
+    };
+    Write(dir / "bad_messages.xml", head + message("2023-06-01T12:00:00.000Z", "0A0") +
+                                        message("2023-06-01T12:00:00.000Z", "0G") + message("2023-06-01", "0A0B") +
+                                        message("2023-06-01T12:02:00.500Z", "0a0b0C0D") + tail);
+    Write(dir / "entity.xml",
+          "<?xml version=\"1.0\"?>\n<!DOCTYPE data [<!ENTITY a \"0A0B\">]>\n<data><program>"
+          "<platform><platformId>1</platformId><satellitePass><message>"
+          "<bestDate>2023-06-01T12:00:00Z</bestDate><collect><rawData>&a;</rawData></collect>"
+          "</message></satellitePass></platform></program></data>\n");
+    Write(dir / "external.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE data SYSTEM \"file:///etc/passwd\">\n<data/>\n");
+}
+
 std::string Control(std::uint32_t t, std::uint32_t txTime, std::int32_t start) {
     const CalendarTime c = SecondsToCalendar(txTime - 600);
     std::string bytes;
@@ -143,7 +184,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path dir = argv[1];
-    for (const char* target : {"input_file", "message", "parameter_image", "settings", "fix_times", "ppf"}) {
+    for (const char* target :
+         {"input_file", "message", "parameter_image", "settings", "fix_times", "argos_xml", "ppf"}) {
         fs::create_directories(dir / target);
     }
     fuzz::FuzzRegistry world(true);
@@ -153,6 +195,7 @@ int main(int argc, char** argv) {
     }
     MessageSeeds(dir / "message", world);
     InputSeeds(dir / "input_file", world);
+    XmlSeeds(dir / "argos_xml", world);
     ImageSeeds(dir / "parameter_image", dir / "ppf");
     SettingsSeeds(dir / "settings", dir / "ppf");
     return 0;

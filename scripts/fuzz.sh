@@ -1,15 +1,15 @@
 #!/bin/sh
 # fuzz.sh BUILD [SECONDS]: builds the libFuzzer targets with clang into BUILD, then runs each for
 # SECONDS (default 60) from a seed corpus of the example and test data, generated inputs and the
-# regression inputs in fuzz/corpus/<target>/. An input that runs longer than FUZZ_TIMEOUT seconds
-# (default 1) is a fault.
+# regression inputs in fuzz/corpus/<target>/, with the dictionary fuzz/<target>.dict when there is
+# one. An input that runs longer than FUZZ_TIMEOUT seconds (default 1) is a fault.
 # New corpus inputs collect in BUILD/corpus/<target>/, faulty inputs in BUILD/artifacts/<target>/.
 set -eu
 build="$1"
 seconds="${2:-60}"
 timeout="${FUZZ_TIMEOUT:-1}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
-targets="input_file message parameter_image settings fix_times"
+targets="input_file message parameter_image settings fix_times argos_xml"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
       -DTESSEL_FUZZ=ON -DTESSEL_BUILD_TESTS=OFF -DTESSEL_BUILD_BENCH=OFF -DTESSEL_BUILD_GUI=OFF >/dev/null
@@ -27,6 +27,7 @@ rm -rf "$seeds"
 for f in "$root"/examples/input/* "$root"/tests/data/formats/*; do
     cp "$f" "$seeds/input_file/$(basename "$(dirname "$f")")_$(basename "$f")"
 done
+cp "$root"/tests/data/formats/*.xml "$seeds/argos_xml/"
 cp "$root"/examples/ptt/*.ppf "$seeds/parameter_image/"
 sed -e "s|@EXAMPLES@|$root/examples|g" -e "s|@REPORTS@|/tmp|g" "$root/examples/Tessel.ini.in" \
     > "$seeds/settings/example.ini"
@@ -37,8 +38,10 @@ for target in $targets; do
     artifacts="$build/artifacts/$target"
     log="$build/logs/$target.log"
     mkdir -p "$corpus" "$artifacts" "$build/logs" "$root/fuzz/corpus/$target"
+    set --
+    [ ! -f "$root/fuzz/$target.dict" ] || set -- "-dict=$root/fuzz/$target.dict"
     echo "fuzz_$target: $seconds s"
-    if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="$timeout" -print_final_stats=1 \
+    if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="$timeout" -print_final_stats=1 "$@" \
            -artifact_prefix="$artifacts/" "$corpus" "$seeds/$target" "$root/fuzz/corpus/$target" >"$log" 2>&1; then
         grep -E '^Done|stat::number_of_executed_units|stat::average_exec_per_sec' "$log" | sed 's/^/  /'
     else

@@ -4,8 +4,8 @@
 
 namespace tessel::cli {
 
-ConsoleView::ConsoleView(std::vector<std::string> files, bool printRows)
-    : files_(std::move(files)), printRows_(printRows), progress_(::isatty(STDERR_FILENO) == 1) {}
+ConsoleView::ConsoleView(std::vector<std::string> files, bool printRows, std::FILE* summary)
+    : files_(std::move(files)), printRows_(printRows), summary_(summary), progress_(::isatty(STDERR_FILENO) == 1) {}
 
 ConsoleView::~ConsoleView() {
     ClearProgress();
@@ -13,9 +13,9 @@ ConsoleView::~ConsoleView() {
 
 void ConsoleView::AddSummaryLine(std::string_view line) {
     ClearProgress();
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    std::fwrite(line.data(), 1, line.size(), summary_);
+    std::fputc('\n', summary_);
+    std::fflush(summary_);
     if (line.starts_with("Processing  ")) {
         currentFile_ = std::string(line.substr(12));
         ++filesSeen_;

@@ -1,9 +1,11 @@
 #pragma once
-// The command line's window: summary lines on stdout as they come, warnings on stderr, optionally
-// each table row on stdout, and a progress line on stderr when it is a terminal.
+// The command line's window: summary lines on stdout (or the stream given) as they come, warnings
+// on stderr, optionally each table row on stdout, and a progress line on stderr when it is a
+// terminal.
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,7 @@ namespace tessel::cli {
 
 class ConsoleView final : public RunView {
 public:
-    ConsoleView(std::vector<std::string> files, bool printRows);
+    ConsoleView(std::vector<std::string> files, bool printRows, std::FILE* summary = stdout);
     ~ConsoleView() override;
 
     void AddSummaryLine(std::string_view line) override;
@@ -32,6 +34,12 @@ public:
     // Nothing to ask on a command line: the answer is No.
     bool AskYesNo(std::string_view) override { return false; }
 
+    // Called for each input file converted whole.
+    void OnInputConverted(std::function<void(std::string_view)> converted) { converted_ = std::move(converted); }
+    void InputConverted(std::string_view path) override {
+        if (converted_) converted_(path);
+    }
+
     std::vector<std::string> FileList() const override { return files_; }
     void ClearFileList() override { files_.clear(); }
 
@@ -41,6 +49,8 @@ private:
 
     std::vector<std::string> files_;
     bool printRows_;
+    std::FILE* summary_;
+    std::function<void(std::string_view)> converted_;
     bool progress_;
     bool progressShown_ = false;
     std::string currentFile_;

@@ -1,5 +1,5 @@
 // tessel: the command line. `convert` runs a file conversion, `listen` a live run from a KORU
-// receiver, `ports` lists the serial devices.
+// receiver, `watch` converts the files arriving in folders, `ports` lists the serial devices.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +16,7 @@
 #include "core/version.h"
 #include "run_options.h"
 #include "run_session.h"
+#include "watch_command.h"
 
 namespace {
 
@@ -123,6 +124,9 @@ int main(int argc, char** argv) {
 
     auto* ports = app.add_subcommand("ports", "List the serial devices of this machine");
 
+    WatchRequest watchRequest;
+    auto* watch = AddWatchCommand(app, watchRequest);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -132,6 +136,7 @@ int main(int argc, char** argv) {
 
     if (convert->parsed()) return Convert(convertOptions, moveTo, paths);
     if (listen->parsed()) return Listen(listenOptions, device, port, rows);
+    if (watch->parsed()) return Watch(watchRequest, [&] { return OpenSettings(watchRequest.options); });
     if (ports->parsed()) {
         for (const auto& p : ListSerialPorts()) std::printf("%s\n", p.c_str());
         return kExitSuccess;

@@ -4,10 +4,34 @@
 #include <mutex>
 
 #include "console_view.h"
-#include "core/run/queue_event_loop.h"
 #include "stop_signals.h"
 
 namespace tessel::cli {
+
+int ServeRun(RunEngine& controller, QueueEventLoop& loop, const std::function<void()>& idle) {
+    controller.RefreshPanels();
+    if (!controller.ButtonEnabled(ToolButton::Start)) {
+        std::fprintf(stderr, "tessel: %s\n", controller.PanelText(Panel::Status).c_str());
+        return kExitUsage;
+    }
+    controller.Start();
+
+    QueueEventLoop::Handlers handlers;
+    handlers.notify = [&](const RunEvent& e) { controller.HandleEvent(e); };
+    handlers.timer = [&] { controller.OnSilenceTimeout(); };
+    handlers.idle = idle;
+    loop.Run(handlers, [&] { return !controller.IsRunActive(); });
+
+    // Success only when every input was read through, every line written and every move made.
+    if (controller.InputFailures() > 0 || controller.MoveFailures() > 0) return kExitFailed;
+    switch (controller.LastOutcome()) {
+        case RunEngine::Outcome::Complete:
+        case RunEngine::Outcome::Stopped:
+            return kExitSuccess;
+        default:
+            return kExitFailed;
+    }
+}
 
 int RunSession(SettingsStore& settings, std::vector<std::string> files, bool printRows) {
     QueueEventLoop loop;
@@ -28,33 +52,11 @@ int RunSession(SettingsStore& settings, std::vector<std::string> files, bool pri
         running = target;
     };
     stopTarget(&controller);
-
-    controller.RefreshPanels();
-    if (!controller.ButtonEnabled(ToolButton::Start)) {
-        stopTarget(nullptr);
-        std::fprintf(stderr, "tessel: %s\n", controller.PanelText(Panel::Status).c_str());
-        return kExitUsage;
-    }
-    controller.Start();
-
-    QueueEventLoop::Handlers handlers;
-    handlers.notify = [&](const RunEvent& e) { controller.HandleEvent(e); };
-    handlers.timer = [&] { controller.OnSilenceTimeout(); };
-    handlers.idle = [&] {
+    const int status = ServeRun(controller, loop, [&] {
         if (signals.Take() > 0 && controller.IsRunActive()) controller.Stop();
-    };
-    loop.Run(handlers, [&] { return !controller.IsRunActive(); });
+    });
     stopTarget(nullptr);
-
-    // Success only when every input was read through, every line written and every move made.
-    if (controller.InputFailures() > 0 || controller.MoveFailures() > 0) return kExitFailed;
-    switch (controller.LastOutcome()) {
-        case RunEngine::Outcome::Complete:
-        case RunEngine::Outcome::Stopped:
-            return kExitSuccess;
-        default:
-            return kExitFailed;
-    }
+    return status;
 }
 
 }  // namespace tessel::cli

@@ -26,10 +26,10 @@ StopSignals::StopSignals(std::function<void()> onSignal) : onSignal_(std::move(o
         const sigset_t waitSet = StopSet();
         const timespec tick{0, 100 * 1000 * 1000};
         while (!quit_) {
-            if (sigtimedwait(&waitSet, nullptr, &tick) > 0) {
-                ++pending_;
-                onSignal_();
-            }
+            const int signal = sigtimedwait(&waitSet, nullptr, &tick);
+            if (signal <= 0) continue;
+            ++(signal == SIGHUP ? hangUps_ : stops_);
+            onSignal_();
         }
     });
 }

@@ -56,6 +56,17 @@ peak_kib() {
     cat "$1/peak-kb"
 }
 
+# Processor time (user and system) of one run of a shell command, in seconds: steadier than the
+# wall time on a busy machine.
+cpu_time() {
+    corpus="$1"
+    shift
+    rm -rf "$corpus/reports"
+    mkdir -p "$corpus/reports"
+    /usr/bin/time -f "%U %S" -o "$corpus/cpu" "$@"
+    awk '{ print $1 + $2 }' "$corpus/cpu"
+}
+
 corpus=$(corpus_of "$megabytes")
 bytes=$(cat "$corpus"/input/* | wc -c)
 wc_seconds=$(best_time "$corpus" sh -c "wc -l '$corpus'/input/* > /dev/null")
@@ -63,6 +74,7 @@ cat_seconds=$(best_time "$corpus" sh -c "cat '$corpus'/input/* > /dev/null")
 cli_seconds=$(best_time "$corpus" sh -c "'$tessel' convert --settings '$corpus/Tessel.ini' > '$corpus/summary.txt'")
 rows=$(sed -n 's/^\([0-9]*\) Fixes converted\.$/\1/p' "$corpus/summary.txt")
 transmissions=$(sed -n 's/^\([0-9]*\) Transmissions examined\.$/\1/p' "$corpus/summary.txt")
+cli_cpu=$(cpu_time "$corpus" sh -c "'$tessel' convert --settings '$corpus/Tessel.ini' > /dev/null")
 peak=$(peak_kib "$corpus")
 small=$(corpus_of $((megabytes / 4 > 0 ? megabytes / 4 : 1)))
 small_peak=$(peak_kib "$small")
@@ -71,6 +83,7 @@ echo "corpus: $bytes bytes in $(ls "$corpus/input" | wc -l) files, $transmission
 echo "tessel convert: $cli_seconds s, $(echo "scale=1; $bytes / 1000000 / $cli_seconds" | bc) MB/s," \
      "$(echo "scale=0; $rows / $cli_seconds" | bc) rows/s," \
      "$(echo "scale=0; $transmissions / $cli_seconds" | bc) transmissions/s"
+echo "  processor time: $cli_cpu s ($(echo "scale=1; $bytes / 1000000 / $cli_cpu" | bc) MB per processor second)"
 echo "  peak memory:  $peak KiB ($(cat "$small"/input/* | wc -c) bytes of input: $small_peak KiB)"
 echo "  wc -l:        $wc_seconds s (tessel convert takes $(ratio "$cli_seconds" "$wc_seconds") times as long)"
 echo "  cat:          $cat_seconds s (tessel convert takes $(ratio "$cli_seconds" "$cat_seconds") times as long)"
@@ -80,6 +93,9 @@ if [ -x "$gui" ]; then
     gui_seconds=$(best_time "$corpus" sh -c \
         "QT_QPA_PLATFORM=offscreen '$gui' --settings '$corpus/Tessel.ini' --screenshot '$corpus/window.png' > /dev/null 2>&1")
     echo "tessel-gui:     $gui_seconds s ($(ratio "$gui_seconds" "$cli_seconds") times tessel convert)"
+    gui_cpu=$(cpu_time "$corpus" sh -c \
+        "QT_QPA_PLATFORM=offscreen '$gui' --settings '$corpus/Tessel.ini' --screenshot '$corpus/window.png' > /dev/null 2>&1")
+    echo "  processor time: $gui_cpu s ($(ratio "$gui_cpu" "$cli_cpu") times tessel convert's)"
 fi
 
 # The reports of the last run stay for the exports.

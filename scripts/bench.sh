@@ -118,4 +118,6 @@ sh "$root/scripts/bench-xml.sh" "$build" "$corpus" || echo "Argos XML: the two p
 if [ -f "$root/scripts/bench-export.sh" ]; then
     sh "$root/scripts/bench-export.sh" "$build" "$corpus/reports"
 fi
-sh "$root/scripts/bench-watch.sh" "$build"
+if [ -f "$root/scripts/bench-watch.sh" ]; then
+    sh "$root/scripts/bench-watch.sh" "$build"
+fi

@@ -65,8 +65,8 @@ TEST(ArgosXmlRun, TheSameMessagesAsADsListingGiveTheSameReports) {
 TEST(ArgosXmlRun, FromAPipeAsFromAFile) {
     TempDir dir;
     fs::create_directory(dir / "reports");
-    WriteFile(dir / "Tessel.ini", std::string(kPtts) + "[ReportProperties]\nFolder=" + (dir / "reports").string() +
-                                      "\n");
+    WriteFile(dir / "Tessel.ini",
+              std::string(kPtts) + "[ReportProperties]\nFolder=" + (dir / "reports").string() + "\n");
     TesselProcess::Options piped;
     piped.pipeInput = true;
     TesselProcess tessel({"convert", "--settings", (dir / "Tessel.ini").string(), "-"}, piped);
@@ -107,8 +107,8 @@ TEST(ArgosXmlRun, ADocumentThatBreaksOffKeepsWhatCameBeforeAndIsNotMoved) {
         fs::create_directory(dir / "done");
         WriteFile(dir / "in" / "a.xml", c.document);
         WriteFile(dir / "in" / "b.txt", Fixture("ds_decimal.txt"));
-        WriteFile(dir / "Tessel.ini", std::string(kPtts) + "[ReportProperties]\nFolder=" +
-                                          (dir / "reports").string() + "\n");
+        WriteFile(dir / "Tessel.ini",
+                  std::string(kPtts) + "[ReportProperties]\nFolder=" + (dir / "reports").string() + "\n");
         const CliRun r = RunTessel({"convert", "--settings", (dir / "Tessel.ini").string(), "--move-to",
                                     (dir / "done").string(), (dir / "in").string()});
         EXPECT_EQ(r.status, 1) << r.out << r.err;  // an input not read through

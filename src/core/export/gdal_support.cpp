@@ -3,6 +3,9 @@
 #include <cpl_conv.h>
 #include <cpl_error.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "core/export/utc_time.h"
 
 namespace tessel::exports {
@@ -51,6 +54,18 @@ CreatedDataset CreateDataset(const char* driverName, const std::filesystem::path
     DatasetHandle dataset(driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, list.Get()));
     if (!dataset) return {nullptr, messages.Failure("cannot create " + path.string())};
     return {std::move(dataset), {}};
+}
+
+std::optional<std::string> CheckEnding(const std::filesystem::path& file, std::string_view ending) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    constexpr std::streamoff kTail = 64;
+    std::string tail(static_cast<std::size_t>(std::min(size, kTail)), '\0');
+    in.seekg(size - static_cast<std::streamoff>(tail.size()));
+    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+    while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r' || tail.back() == ' ')) tail.pop_back();
+    if (in && tail.ends_with(ending)) return std::nullopt;
+    return "written only in part (is the disk full?)";
 }
 
 void SetTime(OGRFeature& feature, int field, std::int64_t seconds) {

@@ -86,6 +86,11 @@ private:
     std::vector<char*> pointers_;
 };
 
+// GDAL's text drivers (GeoJSON, GPX, LIBKML) do not report a write that failed; the file then
+// lacks its closing text. Empty when the file ends with `ending` (blanks after it aside), else
+// the failure.
+std::optional<std::string> CheckEnding(const std::filesystem::path& file, std::string_view ending);
+
 // A UTC date-time field value.
 void SetTime(OGRFeature& feature, int field, std::int64_t seconds);
 

@@ -38,7 +38,7 @@ std::optional<std::string> WriteGeoJson(const std::filesystem::path& file, const
     }
     created.dataset.reset();
     if (messages.Failed()) return messages.Failure({});
-    return std::nullopt;
+    return CheckEnding(file, "\n]\n}");
 }
 
 }  // namespace tessel::exports

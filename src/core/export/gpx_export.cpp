@@ -40,7 +40,7 @@ std::optional<std::string> WriteGpx(const std::filesystem::path& file, const Tra
     }
     created.dataset.reset();
     if (messages.Failed()) return messages.Failure({});
-    return std::nullopt;
+    return CheckEnding(file, "</gpx>");
 }
 
 }  // namespace tessel::exports

@@ -56,7 +56,7 @@ std::optional<std::string> WriteKml(const std::filesystem::path& file, const Tra
     }
     created.dataset.reset();
     if (messages.Failed()) return messages.Failure({});
-    return std::nullopt;
+    return CheckEnding(file, "</kml>");
 }
 
 }  // namespace tessel::exports

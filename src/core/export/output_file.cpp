@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <utility>
 #include <vector>
+
+#include "core/posix/unique_fd.h"
 
 namespace tessel::exports {
 
@@ -43,6 +46,9 @@ OutputFile::Prepared OutputFile::Prepare(const std::filesystem::path& target, bo
 }
 
 std::optional<std::string> OutputFile::Commit() {
+    // On the disk before it takes the output's name: a write error can show only now.
+    const UniqueFd written(::open(work_.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!written.Valid() || ::fsync(written.Get()) != 0) return target_.string() + ": " + std::strerror(errno);
     // Without --force a file that appeared meanwhile stays as it is.
     const unsigned flags = replace_ ? 0 : RENAME_NOREPLACE;
     if (::renameat2(AT_FDCWD, work_.c_str(), AT_FDCWD, target_.c_str(), flags) != 0) {

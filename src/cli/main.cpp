@@ -14,6 +14,7 @@
 #include "core/registry/settings_store.h"
 #include "core/serial/port_list.h"
 #include "core/version.h"
+#include "export_command.h"
 #include "run_options.h"
 #include "run_session.h"
 #include "watch_command.h"
@@ -124,6 +125,8 @@ int main(int argc, char** argv) {
 
     auto* ports = app.add_subcommand("ports", "List the serial devices of this machine");
 
+    const ExportCommand exportCommand(app);
+
     WatchRequest watchRequest;
     auto* watch = AddWatchCommand(app, watchRequest);
 
@@ -136,6 +139,7 @@ int main(int argc, char** argv) {
 
     if (convert->parsed()) return Convert(convertOptions, moveTo, paths);
     if (listen->parsed()) return Listen(listenOptions, device, port, rows);
+    if (exportCommand.Parsed()) return exportCommand.Run();
     if (watch->parsed()) return Watch(watchRequest, [&] { return OpenSettings(watchRequest.options); });
     if (ports->parsed()) {
         for (const auto& p : ListSerialPorts()) std::printf("%s\n", p.c_str());

@@ -214,7 +214,9 @@ TEST(CliWatch, HangUpReloadsTheSettingsBetweenRuns) {
     EXPECT_EQ(WholeReportLines(reports2 / "12345.csv").size(), 8u);
     EXPECT_EQ(WholeReportLines(f.Reports() / "12345.csv").size(), 4u);
 
-    // Settings that cannot be read leave those in use.
+    // Settings that cannot be read leave those in use. (Changed once the run has ended: a run
+    // that read them while they were missing would take them for empty.)
+    ASSERT_TRUE(watch->WaitForOutput("8 Fixes written to 12345.csv\n")) << watch->Err();
     fs::remove(f.Settings());
     fs::create_directory(f.Settings());
     watch->Signal(SIGHUP);

@@ -33,6 +33,9 @@ TEST(JournalRecord, LinesAndBack) {
         {"line ends and backslashes escaped",
          {JournalRecord::Kind::Converted, "/in/a\nb\\n\r", {7, 9, 1999999999}},
          "converted 7 9 1.999999999 /in/a\\nb\\\\n\\r\n"},
+        {"modified before 1970",
+         {JournalRecord::Kind::Converted, "/in/a.ds", {1, 2, -1500000000}},
+         "converted 1 2 -2.500000000 /in/a.ds\n"},
         {"gone", {JournalRecord::Kind::Gone, "/in/a.ds", {}}, "gone /in/a.ds\n"},
     };
     for (const auto& c : cases) {
@@ -56,6 +59,7 @@ TEST(JournalRecord, WhatIsNoRecord) {
              "converted 42 13484 1701783901.00000 /in/a.ds",  // torn nanoseconds
              "converted 4x2 13484 1701783901.000000005 /a",   // not a number
              "converted -42 13484 1701783901.000000005 /a",
+             "converted 42 13484 --1.000000005 /a",
              "converted 42 99999999999999999999 1.000000000 /a",  // out of range
              "converted 42 1 1.000000000 /in/a\\q",               // unknown escape
              "converted 42 1 1.000000000 /in/a\\",                // torn escape

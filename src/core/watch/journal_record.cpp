@@ -73,10 +73,12 @@ bool TakeNumber(std::string_view& text, char end, Number& value) {
 std::string FormatRecord(const JournalRecord& record) {
     if (record.kind == JournalRecord::Kind::Gone) return std::string(kGone) + EscapedPath(record.path) + "\n";
     const FileStamp& s = record.stamp;
-    std::string nanos = std::to_string(s.mtimeNs % kNsPerSecond);
+    // Seconds rounded down, so that a time before 1970 keeps nanoseconds from 0 to 999999999.
+    const std::int64_t seconds = s.mtimeNs / kNsPerSecond - (s.mtimeNs % kNsPerSecond < 0 ? 1 : 0);
+    std::string nanos = std::to_string(s.mtimeNs - seconds * kNsPerSecond);
     nanos.insert(0, 9 - nanos.size(), '0');
     return std::string(kConverted) + std::to_string(s.inode) + " " + std::to_string(s.size) + " " +
-           std::to_string(s.mtimeNs / kNsPerSecond) + "." + nanos + " " + EscapedPath(record.path) + "\n";
+           std::to_string(seconds) + "." + nanos + " " + EscapedPath(record.path) + "\n";
 }
 
 std::optional<JournalRecord> ParseRecord(std::string_view line) {
@@ -88,12 +90,14 @@ std::optional<JournalRecord> ParseRecord(std::string_view line) {
         line.remove_prefix(kConverted.size());
         std::int64_t seconds = 0;
         std::int64_t nanos = 0;
-        if (!TakeNumber(line, ' ', record.stamp.inode) || !TakeNumber(line, ' ', record.stamp.size) ||
-            !TakeNumber(line, '.', seconds) || line.size() < 10 || line[9] != ' ') {
+        if (!TakeNumber(line, ' ', record.stamp.inode) || !TakeNumber(line, ' ', record.stamp.size)) {
             return std::nullopt;
         }
+        const bool before1970 = line.starts_with('-');
+        if (before1970) line.remove_prefix(1);
+        if (!TakeNumber(line, '.', seconds) || line.size() < 10 || line[9] != ' ') return std::nullopt;
         if (!TakeNumber(line, ' ', nanos) || seconds > INT64_MAX / kNsPerSecond - 1) return std::nullopt;
-        record.stamp.mtimeNs = seconds * kNsPerSecond + nanos;
+        record.stamp.mtimeNs = (before1970 ? -seconds : seconds) * kNsPerSecond + nanos;
     } else {
         return std::nullopt;
     }

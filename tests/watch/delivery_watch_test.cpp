@@ -186,6 +186,20 @@ TEST_F(DeliveryFolder, AConvertedFileThatLeftItsFolderFreesItsName) {
     EXPECT_FALSE(Said(At("a.ds") + " changed after conversion, not converted again"));
 }
 
+TEST_F(DeliveryFolder, AFileARunCouldNotConvertIsTriedAgainLater) {
+    settings_.firstRetry = 200ms;
+    Start();
+    WriteFile(At("a.ds"), "x");
+    WriteFile(At("gone.ds"), "x");
+    EXPECT_EQ(NextBatch(), (std::vector<std::string>{At("a.ds"), At("gone.ds")}));
+    fs::remove(At("gone.ds"));
+    watch_->NotConverted({At("a.ds"), At("gone.ds")});
+    EXPECT_EQ(NextBatch(), std::vector<std::string>{At("a.ds")});
+    ConvertLastBatch();
+    WriteFile(At("b.ds"), "x");
+    EXPECT_EQ(NextBatch(), std::vector<std::string>{At("b.ds")});
+}
+
 TEST_F(DeliveryFolder, LostEventsAreMadeUpForByAScan) {
     std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
     std::size_t limit = 0;

@@ -15,6 +15,8 @@
 #include "core/serial/port_list.h"
 #include "core/version.h"
 #include "export_command.h"
+#include "ppf_command.h"
+#include "ptt_command.h"
 #include "run_options.h"
 #include "run_session.h"
 #include "watch_command.h"
@@ -129,6 +131,8 @@ int main(int argc, char** argv) {
 
     WatchRequest watchRequest;
     auto* watch = AddWatchCommand(app, watchRequest);
+    PttCommand ptt(app);
+    PpfCommand ppf(app);
 
     try {
         app.parse(argc, argv);
@@ -141,6 +145,8 @@ int main(int argc, char** argv) {
     if (listen->parsed()) return Listen(listenOptions, device, port, rows);
     if (exportCommand.Parsed()) return exportCommand.Run();
     if (watch->parsed()) return Watch(watchRequest, [&] { return OpenSettings(watchRequest.options); });
+    if (ptt.Parsed()) return ptt.Run();
+    if (ppf.Parsed()) return ppf.Run();
     if (ports->parsed()) {
         for (const auto& p : ListSerialPorts()) std::printf("%s\n", p.c_str());
         return kExitSuccess;

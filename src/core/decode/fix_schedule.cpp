@@ -1,86 +1,32 @@
-// Schedule record r, host form, at image offset 240 + 48r:
-//
-//   +0      NNNNUUSA   A anchored, S second flag (unused), U interval unit, N next record
-//   +2      days (16)  relative period: length in days; anchored: first day of the year
-//   +4      cycleDays  0: the period takes no fixes
-//   +6+6k   window k day in the cycle (1-based, 0 = none), +8+6k start minute (16), +10+6k hours (16)
-//   +44+k   window k fix interval, in the record's unit
-//
-// Next: 0 the following record, 1..12 record next-1, 13 record 0, 14 the schedule ends with
-// this period, 15 the period never ends.
-
+// The replay of a PTT's programmed schedule; the records it reads are drawn in schedule_record.h.
 #include "core/decode/fix_schedule.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "core/decode/schedule_record.h"
 
 namespace tessel {
 namespace {
 
 constexpr std::uint16_t kNoEnd = 65535;
-constexpr unsigned kNextFollowing = 0;
-constexpr unsigned kNextEnds = 14;
-constexpr unsigned kNextNeverEnds = 15;
-constexpr unsigned kLastRecord = 11;
+constexpr unsigned kLastRecord = kLastScheduleRecord;
 constexpr std::uint32_t kSecondsPerDay = 86400;
-constexpr std::uint32_t kUnitSeconds[4] = {1, 60, 3600, 86400};
 // Time ends where the seconds count ends (2106): a schedule that gets there ends.
 constexpr std::uint64_t kLastSecond = 0xFFFFFFFFu;
 
 // Bounds that keep a faulty image from stepping without end.
-constexpr unsigned kChainSteps = 13;  // a chain of 12 records repeats by then
+constexpr unsigned kChainSteps = kScheduleChainSteps;
 constexpr unsigned kPeriodsWithoutCycle = 12;
 constexpr std::uint32_t kNormaliseSteps = 1000000;
 
-// A record of the image; a record index past the twelve reads where it would lie, and bytes
-// past the image read as 0.
-class Record {
-public:
-    Record(const PttParameterImage& image, unsigned index)
-        : image_(image), base_(ppf::kScheduleOffset + ppf::kScheduleRecordSize * index) {}
-
-    bool Anchored() const { return (Byte(0) & 1u) != 0; }
-    unsigned Unit() const { return (Byte(0) >> 2) & 3u; }
-    unsigned Next() const { return Byte(0) >> 4; }
-    unsigned Days() const { return Word(2); }
-    unsigned CycleDays() const { return Byte(4); }
-    unsigned WindowDay(unsigned k) const { return Byte(6 + 6 * k); }
-    unsigned WindowStart(unsigned k) const { return Word(8 + 6 * k); }
-    unsigned WindowHours(unsigned k) const { return Word(10 + 6 * k); }
-    unsigned WindowInterval(unsigned k) const { return Byte(44 + k); }
-    bool WindowUsed(unsigned k) const { return WindowDay(k) != 0 && WindowHours(k) != 0; }
-
-private:
-    std::uint8_t Byte(std::size_t offset) const {
-        const std::size_t at = base_ + offset;
-        return at < image_.size() ? image_[at] : 0;
-    }
-    std::uint16_t Word(std::size_t offset) const {
-        const std::uint8_t bytes[2] = {Byte(offset), Byte(offset + 1)};
-        std::uint16_t value = 0;
-        std::memcpy(&value, bytes, sizeof value);
-        return value;
-    }
-
-    const PttParameterImage& image_;
-    std::size_t base_;
-};
+using Record = ScheduleRecord;
 
 unsigned NextRecord(const PttParameterImage& image, unsigned q) {
-    const unsigned next = Record(image, q).Next();
-    if (next == kNextFollowing) return q >= kLastRecord ? 0 : q + 1;
-    if (next > 12) return 0;
-    return next - 1;
+    return NextScheduleRecord(image, q);
 }
 
-// The first anchored record after q on its chain; q itself when the chain has none.
 unsigned NextAnchored(const PttParameterImage& image, unsigned q) {
-    unsigned r = q;
-    for (unsigned i = 0; i < kChainSteps; ++i) {
-        r = NextRecord(image, r);
-        if (Record(image, r).Anchored()) return r;
-    }
-    return q;
+    return NextAnchoredScheduleRecord(image, q);
 }
 
 // Whether a replay can reach an anchored period: records 0-11, and record 14, where a next code
@@ -95,6 +41,16 @@ bool HasAnchoredPeriod(const PttParameterImage& image) {
 
 std::optional<std::uint32_t> FixSchedule::Restart(std::uint32_t t, const PttParameterImage& image,
                                                   std::uint32_t horizon) {
+    return Position(t, image, horizon, false);
+}
+
+std::optional<std::uint32_t> FixSchedule::RestartAtOrAfter(std::uint32_t t, const PttParameterImage& image,
+                                                           std::uint32_t horizon) {
+    return Position(t, image, horizon, true);
+}
+
+std::optional<std::uint32_t> FixSchedule::Position(std::uint32_t t, const PttParameterImage& image,
+                                                   std::uint32_t horizon, bool withT) {
     image_ = &image;
     horizon_ = horizon;
     goesBack_ = HasAnchoredPeriod(image);
@@ -114,6 +70,11 @@ std::optional<std::uint32_t> FixSchedule::Restart(std::uint32_t t, const PttPara
         LocateWindow();
     }
     candidate_ = windowStart_;
+    if (withT && t > 0) {
+        // The periods and windows stay those of t's day; only the comparisons start a second earlier.
+        NowCalendar();
+        now_ = t - 1;
+    }
     return Result(Normalise());
 }
 

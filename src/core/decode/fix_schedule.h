@@ -17,6 +17,9 @@ public:
     // no fix after `horizon` ends as soon as no fix up to it can come any more.
     std::optional<std::uint32_t> Restart(std::uint32_t t, const PttParameterImage& image,
                                          std::uint32_t horizon = 0xFFFFFFFF);
+    // As Restart, but a fix at t itself counts: the first scheduled fix at or after t.
+    std::optional<std::uint32_t> RestartAtOrAfter(std::uint32_t t, const PttParameterImage& image,
+                                                  std::uint32_t horizon = 0xFFFFFFFF);
 
     // The next scheduled fix after t, one interval or more past the last; empty once the
     // schedule has ended (and from then on).
@@ -31,6 +34,8 @@ public:
 private:
     enum class Step { kFix, kEnded };
 
+    std::optional<std::uint32_t> Position(std::uint32_t t, const PttParameterImage& image, std::uint32_t horizon,
+                                          bool withT);
     std::optional<std::uint32_t> Result(Step step);
     Step Normalise();
     bool PastHorizon() const;

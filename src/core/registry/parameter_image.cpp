@@ -91,4 +91,22 @@ bool HasPpfSignature(const PttParameterImage& image) {
     return ImageText(image, ppf::kSignatureOffset) == ppf::kSignature;
 }
 
+std::uint32_t ImageHexId(const PttParameterImage& image) {
+    const std::size_t at = ppf::kHexIdOffset;
+    return ((std::uint32_t{image[at]} & 0x0Fu) << 24) | (std::uint32_t{image[at + 1]} << 16) |
+           (std::uint32_t{image[at + 2]} << 8) | image[at + 3];
+}
+
+std::uint16_t ImageSeed(const PttParameterImage& image) {
+    std::uint16_t seed = 0;
+    std::memcpy(&seed, &image[ppf::kSeedOffset], sizeof seed);
+    return seed;
+}
+
+std::uint16_t ImageEncryptionType(const PttParameterImage& image) {
+    if (ImageSeed(image) == 0) return 0;
+    // Host form: the Type 2 flag is bit 0 of byte 917.
+    return (image[ppf::kEncryptionOffset] & 0x01u) != 0 ? 2 : 1;
+}
+
 }  // namespace tessel

@@ -44,4 +44,10 @@ std::string ImageText(const PttParameterImage& image, std::size_t offset);
 // The configuration utility's export signature, compared up to the first NUL.
 bool HasPpfSignature(const PttParameterImage& image);
 
+// Values of a host-form image, as the registry reads them: the 28-bit hex ID, the seed, and the
+// encryption type (0 None when the seed is 0, else 2 when the Type 2 flag is set, else 1).
+std::uint32_t ImageHexId(const PttParameterImage& image);
+std::uint16_t ImageSeed(const PttParameterImage& image);
+std::uint16_t ImageEncryptionType(const PttParameterImage& image);
+
 }  // namespace tessel

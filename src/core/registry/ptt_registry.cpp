@@ -19,12 +19,6 @@ constexpr std::string_view kSchedulerWarning = "Sheduler Initialization time err
 constexpr unsigned kUnitShift = 2;
 constexpr std::uint8_t kType2Flag = 0x01;
 
-std::uint16_t HostWord(const PttParameterImage& image, std::size_t offset) {
-    std::uint16_t value = 0;
-    std::memcpy(&value, &image[offset], sizeof value);
-    return value;
-}
-
 void PutHostWord(PttParameterImage& image, std::size_t offset, std::uint16_t value) {
     std::memcpy(&image[offset], &value, sizeof value);
 }
@@ -202,7 +196,7 @@ std::int32_t PttRegistry::PttIdAt(std::size_t index) const {
 }
 
 std::uint32_t PttRegistry::HexId(std::size_t index) const {
-    return index < records_.size() ? HexIdBytes(records_[index]->image) & 0x0FFFFFFFu : 0;
+    return index < records_.size() ? ImageHexId(records_[index]->image) : 0;
 }
 
 bool PttRegistry::Process(std::size_t index) const {
@@ -210,12 +204,11 @@ bool PttRegistry::Process(std::size_t index) const {
 }
 
 std::uint16_t PttRegistry::EncryptionType(std::size_t index) const {
-    if (Seed(index) == 0) return 0;
-    return (records_[index]->image[ppf::kEncryptionOffset] & kType2Flag) != 0 ? 2 : 1;
+    return index < records_.size() ? ImageEncryptionType(records_[index]->image) : 0;
 }
 
 std::uint16_t PttRegistry::Seed(std::size_t index) const {
-    return index < records_.size() ? HostWord(records_[index]->image, ppf::kSeedOffset) : 0;
+    return index < records_.size() ? ImageSeed(records_[index]->image) : 0;
 }
 
 std::uint8_t PttRegistry::FixInterval(std::size_t index) const {

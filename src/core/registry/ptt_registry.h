@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/formats/koru_short_id.h"
@@ -67,6 +68,9 @@ public:
     std::uint8_t FixIntervalUnit(std::size_t index) const;
     std::int32_t SchedulerStartTime(std::size_t index) const;          // index must be in range
     const PttParameterImage& ParameterImage(std::size_t index) const;  // index must be in range
+
+    // The settings file's entries that the last Load left out (key and value, in file order).
+    const std::vector<std::pair<std::string, std::string>>& NotLoaded() const { return notLoaded_; }
 
     void CountFix(std::uint32_t pttId);
     bool FixesConverted(std::size_t index, std::uint32_t* pttId, std::uint32_t* count) const;

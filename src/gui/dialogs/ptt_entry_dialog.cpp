@@ -22,6 +22,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/registry/manual_entry_check.h"
 #include "core/registry/parameter_image.h"
 #include "core/registry/settings_store.h"
 #include "core/text/integer_text.h"
@@ -37,8 +38,6 @@ constexpr int kColumnFilename = 0;
 constexpr int kColumnPttId = 1;
 constexpr int kColumnCtn = 2;
 constexpr std::size_t kCtnLength = 10;
-// IDs from here on reach the KORU receivers as a short number, resolved through the hex ID.
-constexpr long long kFirstLongId = 32768;
 
 // A field's text as its number is read; one final line break is passed over, so a pasted "30\n"
 // counts as 30, as it always has.
@@ -46,10 +45,6 @@ std::string FieldText(const QLineEdit& edit) {
     std::string text = edit.text().toStdString();
     if (text.ends_with('\n')) text.pop_back();
     return text;
-}
-
-bool IsSevenHexDigits(const std::string& text) {
-    return text.size() == 7 && WholeHex<std::uint32_t>(text).has_value();
 }
 
 // The ID text of a parameter file as a number: its leading digits, as strtol reads them.
@@ -345,20 +340,24 @@ void PttEntryDialog::SortFileList() {
 }
 
 bool PttEntryDialog::ValidateManualFields() {
-    bool valid = true;
-    const auto fail = [&valid](QLineEdit* field) {
-        SetFieldColour(field, FieldColour::Red);
-        valid = false;
-    };
-    const std::string idText = FieldText(*EditPttId);
-    const auto pttId = WholeInteger<long long>(idText);
-    if (!WholeIntegerInRange<long long>(idText, 0, 999999)) fail(EditPttId);
-    if (pttId && *pttId >= kFirstLongId && !EditHex->text().isEmpty() && !IsSevenHexDigits(FieldText(*EditHex))) {
-        fail(EditHex);
+    const std::vector<ManualField> failed = FailedManualFields(ManualText());
+    for (const ManualField field : failed) {
+        switch (field) {
+            case ManualField::PttId:
+                SetFieldColour(EditPttId, FieldColour::Red);
+                break;
+            case ManualField::Hex:
+                SetFieldColour(EditHex, FieldColour::Red);
+                break;
+            case ManualField::FixInterval:
+                SetFieldColour(EditFixInterval, FieldColour::Red);
+                break;
+            case ManualField::Seed:
+                SetFieldColour(EditSeed, FieldColour::Red);
+                break;
+        }
     }
-    if (!WholeIntegerInRange<long long>(FieldText(*EditFixInterval), 1, 255)) fail(EditFixInterval);
-    if (EditSeed->isEnabled() && !WholeIntegerInRange<long long>(FieldText(*EditSeed), 1, 65535)) fail(EditSeed);
-    return valid;
+    return failed.empty();
 }
 
 void PttEntryDialog::OnOKClicked() {
@@ -383,6 +382,17 @@ std::vector<PttEntryDialog::PpfRow> PttEntryDialog::SelectedFiles() const {
         if (row->isSelected()) rows.push_back({row->text(kColumnFilename), row->text(kColumnPttId)});
     }
     return rows;
+}
+
+ManualEntryText PttEntryDialog::ManualText() const {
+    std::string hex = FieldText(*EditHex);
+    // A lone pasted line break is not an empty field.
+    if (hex.empty()) hex = EditHex->text().toStdString();
+    return {.pttId = FieldText(*EditPttId),
+            .hex = std::move(hex),
+            .fixInterval = FieldText(*EditFixInterval),
+            .seed = FieldText(*EditSeed),
+            .seedInUse = EditSeed->isEnabled()};
 }
 
 QString PttEntryDialog::PttIdText() const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/registry/manual_entry_check.h"
 #include "gui/dialogs/dialog_hooks.h"
 #include "gui/dialogs/list_sort_state.h"
 
@@ -53,6 +54,8 @@ public:
     QString SelectedFolder() const;
     // The selected rows of the file list, top to bottom.
     std::vector<PpfRow> SelectedFiles() const;
+    // The four manual fields as they are checked and taken: a pasted final line break passed over.
+    ManualEntryText ManualText() const;
     QString PttIdText() const;
     QString HexText() const;
     QString FixIntervalText() const;

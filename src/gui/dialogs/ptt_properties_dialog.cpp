@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "core/formats/field_parsers.h"
+#include "core/registry/manual_entry_check.h"
+#include "core/registry/ptt_list_edits.h"
 #include "core/registry/ptt_registry.h"
 #include "core/registry/settings_store.h"
-#include "core/text/integer_text.h"
 #include "gui/dialogs/dialog_widgets.h"
 #include "gui/dialogs/ptt_entry_dialog.h"
 #include "gui/dialogs/settings_write_check.h"
@@ -23,7 +23,6 @@ namespace {
 constexpr int kColumnProcess = 0;
 constexpr int kColumnPttId = 1;
 constexpr int kColumnProperties = 2;
-constexpr char kManualSource[] = "USER";
 const QString kManuallySpecified = QStringLiteral("Manually Specified");
 
 }  // namespace
@@ -99,14 +98,7 @@ void PttPropertiesDialog::showEvent(QShowEvent* event) {
 }
 
 void PttPropertiesDialog::FormShow() {
-    entries_.clear();
-    if (registry_) {
-        for (std::size_t i = 0; i < registry_->Count(); ++i) {
-            entries_.push_back({registry_->Source(i), registry_->PttIdAt(i), registry_->HexId(i),
-                                registry_->SchedulerStartTime(i), registry_->Process(i), registry_->EncryptionType(i),
-                                registry_->Seed(i), registry_->FixInterval(i), registry_->FixIntervalUnit(i)});
-        }
-    }
+    entries_ = registry_ ? RegistryEntries(*registry_) : std::vector<PttListEntry>{};
     sort_.ShowOn(*ListView1);
     BtnEdit->setEnabled(false);
     BtnDelete->setEnabled(false);
@@ -155,10 +147,7 @@ std::int32_t PttPropertiesDialog::RowPttId(const QTreeWidgetItem& row) {
 }
 
 int PttPropertiesDialog::FindEntry(std::int32_t pttId) const {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].pttId == pttId) return static_cast<int>(i);
-    }
-    return -1;
+    return FindPttEntry(entries_, pttId);
 }
 
 void PttPropertiesDialog::TakeCheckBoxes() {
@@ -185,19 +174,17 @@ void PttPropertiesDialog::OnProcessNoneClicked() {
 }
 
 bool PttPropertiesDialog::AskOverwrite(const QString& pttIdText) {
-    return hooks_.askYesNo(
-        this, QStringLiteral("PTT ID ") + pttIdText + QStringLiteral(" Is already listed.\nDo you wish to overwrite?"),
-        QMessageBox::Question);
+    return hooks_.askYesNo(this,
+                           QString::fromStdString(AlreadyListedText(pttIdText.toStdString())) +
+                               QStringLiteral("\nDo you wish to overwrite?"),
+                           QMessageBox::Question);
 }
 
-void PttPropertiesDialog::TakeManualFields(const PttEntryDialog& dialog, PttListEntry& entry) {
-    entry.source = kManualSource;
-    entry.pttId = dialog.PttIdText().toInt();
-    entry.hexId = ParseHexField(dialog.HexText().toStdString(), 0);
-    entry.encryptionType = dialog.EncryptionType();
-    entry.seed = static_cast<std::uint16_t>(dialog.SeedText().toInt());
-    entry.fixInterval = static_cast<std::uint8_t>(dialog.FixIntervalText().toInt());
-    entry.fixIntervalUnit = dialog.FixIntervalUnit();
+PttListEntry PttPropertiesDialog::ManualEntry(const PttEntryDialog& dialog) {
+    ManualEntryText text = dialog.ManualText();
+    // The hexadecimal field is read as typed, a final line break included.
+    text.hex = dialog.HexText().toStdString();
+    return ManualEntryFromText(text, dialog.FixIntervalUnit(), dialog.EncryptionType());
 }
 
 void PttPropertiesDialog::OnAddClicked() {
@@ -217,46 +204,24 @@ void PttPropertiesDialog::AddParameterFiles(const PttEntryDialog& dialog) {
     QString folder = dialog.SelectedFolder();
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     for (const PttEntryDialog::PpfRow& row : dialog.SelectedFiles()) {
-        const QString path = folder + row.fileName;
-        // Commas separate the fields of a registry entry in the settings file.
-        if (path.contains(QLatin1Char(','))) {
-            hooks_.warning(this, QStringLiteral("File ") + row.fileName +
-                                     QStringLiteral(" cannot be used: its path contains a comma."));
+        const std::string path = (folder + row.fileName).toStdString();
+        const std::string idText = row.pttId.toStdString();
+        if (const auto refusal = ParameterFileRefusal(entries_, path, row.fileName.toStdString(), idText)) {
+            hooks_.warning(this, QString::fromStdString(*refusal));
             continue;
         }
-        const std::string source = path.toStdString();
-        const std::string idText = row.pttId.toStdString();
-        bool refused = false;
-        for (const PttListEntry& entry : entries_) {
-            if (entry.source == source) {
-                hooks_.warning(this, QStringLiteral("File ") + row.fileName + QStringLiteral(" is already listed."));
-                refused = true;
-            } else if (std::to_string(static_cast<std::uint32_t>(entry.pttId)) == idText) {
-                hooks_.warning(this,
-                               QStringLiteral("File ") + row.fileName +
-                                   QStringLiteral(" ignored.\nIt contains a PTT ID already represented by file\n") +
-                                   QString::fromStdString(entry.source));
-                refused = true;
-            }
-            if (refused) break;
-        }
-        if (refused) continue;
-        PttListEntry entry;
-        entry.source = source;
-        entry.pttId = static_cast<std::int32_t>(LeadingInteger<long>(idText));
-        entries_.push_back(entry);
+        entries_.push_back(ParameterFileEntry(path, idText));
     }
 }
 
 void PttPropertiesDialog::AddManualEntry(const PttEntryDialog& dialog) {
-    const int existing = FindEntry(dialog.PttIdText().toInt());
+    PttListEntry entry = ManualEntry(dialog);
+    const int existing = FindEntry(entry.pttId);
     if (existing >= 0) {
         if (!AskOverwrite(dialog.PttIdText())) return;
         entries_.erase(entries_.begin() + existing);
     }
-    PttListEntry entry;
-    TakeManualFields(dialog, entry);
-    entries_.push_back(entry);
+    entries_.push_back(std::move(entry));
 }
 
 void PttPropertiesDialog::OnEditClicked() {
@@ -271,7 +236,8 @@ void PttPropertiesDialog::OnEditClicked() {
     dialog.Prefill(old.pttId, old.hexId, old.seed, old.encryptionType, old.fixIntervalUnit, old.fixInterval);
     hooks_.execDialog(dialog);
     if (!dialog.Accepted()) return;
-    const std::int32_t newId = dialog.PttIdText().toInt();
+    PttListEntry edited = ManualEntry(dialog);
+    const std::int32_t newId = edited.pttId;
     if (newId != oldId) {
         const int other = FindEntry(newId);
         if (other >= 0) {
@@ -281,7 +247,10 @@ void PttPropertiesDialog::OnEditClicked() {
         }
     }
     // In place: the entry keeps its position, its check box and its scheduler start time.
-    TakeManualFields(dialog, entries_[static_cast<std::size_t>(index)]);
+    PttListEntry& entry = entries_[static_cast<std::size_t>(index)];
+    edited.process = entry.process;
+    edited.schedulerStartTime = entry.schedulerStartTime;
+    entry = std::move(edited);
     FillList();
 }
 
@@ -299,12 +268,8 @@ void PttPropertiesDialog::OnDeleteClicked() {
 void PttPropertiesDialog::OnOkClicked() {
     TakeCheckBoxes();
     if (registry_) {
-        registry_->Clear();
-        for (const PttListEntry& e : entries_) {
-            // A parameter file that cannot be opened now is left out.
-            registry_->Add(e.source, e.process, e.pttId, e.hexId, e.fixInterval, e.fixIntervalUnit, e.encryptionType,
-                           e.seed, e.schedulerStartTime);
-        }
+        // A parameter file that cannot be opened now is left out.
+        RebuildRegistry(*registry_, entries_);
         if (!SettingsSaved(this, hooks_, settings_, registry_->Save())) {
             // The registry goes back to what the file holds; the list keeps the user's changes.
             registry_->Load();
@@ -315,7 +280,7 @@ void PttPropertiesDialog::OnOkClicked() {
 }
 
 void PttPropertiesDialog::OnHelpClicked() {
-    ShowHelpTopic(kHelpPttProperties);
+    ShowHelpTopic(*this, kHelpPttProperties);
 }
 
 }  // namespace tessel::gui

@@ -57,8 +57,8 @@ private:
     int FindEntry(std::int32_t pttId) const;
     void AddParameterFiles(const PttEntryDialog& dialog);
     void AddManualEntry(const PttEntryDialog& dialog);
-    // The manual fields of an accepted Add/Edit PTT dialog, into `entry`.
-    static void TakeManualFields(const PttEntryDialog& dialog, PttListEntry& entry);
+    // The manual entry an accepted Add/Edit PTT dialog describes.
+    static PttListEntry ManualEntry(const PttEntryDialog& dialog);
     bool AskOverwrite(const QString& pttIdText);
     static std::int32_t RowPttId(const QTreeWidgetItem& row);
 

@@ -106,6 +106,8 @@ void RunEngine::Start() {
         StartLiveRun(device == "KORUB");
         return;
     }
+    SetPanel(Panel::Status, "Processing...");
+    AddSummary("Starting conversion...");
     inputList_.clear();
     if (device == "FOLDER") {
         const std::string folder = settings_.ReadString("DataSource", "Folder", "");
@@ -115,9 +117,6 @@ void RunEngine::Start() {
         view_.ClearFileList();
     }
     DropOwnReportFiles();
-
-    SetPanel(Panel::Status, "Processing...");
-    AddSummary("Starting conversion...");
     nextInputIndex_ = 0;
     if (!OpenNextInput()) EndFileRun(Ending::Complete);
 }
@@ -131,7 +130,10 @@ bool RunEngine::ListFolder(const std::string& folder) {
         if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
     }
     if (ec) {
-        view_.ShowWarning("The folder " + folder + " cannot be read: " + ec.message());
+        // In the summary: a run of a folder that is not there must not read like one of an empty folder.
+        const std::string problem = "The folder " + folder + " cannot be read: " + ec.message();
+        AddSummary(problem);
+        view_.ShowDetail(problem);
         return false;
     }
     // The order a case-insensitive file system lists names in; ties by the raw bytes.

@@ -1,9 +1,10 @@
 #include "gui/help_router.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+
+#include "gui/help_window.h"
 
 namespace tessel::gui {
 namespace {
@@ -51,9 +52,10 @@ QUrl HelpTopicUrl(int topic) {
     return url;
 }
 
-bool ShowHelpTopic(int topic) {
+bool ShowHelpTopic(QWidget& from, int topic) {
     const QUrl url = HelpTopicUrl(topic);
-    return !url.isEmpty() && QDesktopServices::openUrl(url);
+    HelpWindowOf(from).ShowPage(url);
+    return !url.isEmpty();
 }
 
 }  // namespace tessel::gui

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+class QWidget;
+
 namespace tessel::gui {
 
 inline constexpr int kHelpContents = 0;
@@ -19,7 +21,8 @@ QString HelpDirectory(const QString& programDir);
 QString HelpDirectory();
 // The page and anchor of a topic; an unknown topic gives the contents page. Empty without pages.
 QUrl HelpTopicUrl(int topic);
-// Opens the topic in the desktop's browser; false when there is nothing to open.
-bool ShowHelpTopic(int topic);
+// Opens the topic in the help window of `from`'s window; false when the pages are missing (the
+// window then says so).
+bool ShowHelpTopic(QWidget& from, int topic);
 
 }  // namespace tessel::gui

@@ -355,7 +355,7 @@ void MainWindow::Stop() {
 }
 
 void MainWindow::OnHelpClicked() {
-    ShowHelpTopic(kHelpContents);
+    ShowHelpTopic(*this, kHelpContents);
 }
 
 void MainWindow::OnAboutClicked() {

@@ -15,6 +15,7 @@
 #include "gui/about_box.h"
 #include "gui/gui_options.h"
 #include "gui/help_router.h"
+#include "gui/help_window.h"
 #include "gui/main_window.h"
 #include "gui/splash_window.h"
 #include "gui/tessel_mutex.h"
@@ -139,9 +140,13 @@ TEST(Help, TheHelpButtonOpensTheContents) {
     form.show();
     QTest::mouseClick(form.findChild<QPushButton*>("BtnHelp"), Qt::LeftButton);
     QDesktopServices::unsetUrlHandler("file");
-    ASSERT_EQ(recorder.opened.size(), 1u);
-    EXPECT_EQ(recorder.opened[0], gui::HelpTopicUrl(0));
-    EXPECT_EQ(recorder.opened[0].fileName(), "index.html");
+    // In the program's own help window, not through the desktop.
+    EXPECT_TRUE(recorder.opened.empty());
+    auto* help = form.findChild<gui::HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->Page(), gui::HelpTopicUrl(0));
+    EXPECT_EQ(help->Page().fileName(), "index.html");
 }
 
 TEST(TesselMutex, EveryCopyHoldsItAndOthersSeeThat) {

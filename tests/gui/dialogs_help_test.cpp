@@ -10,6 +10,7 @@
 #include "gui/dialogs/ptt_properties_dialog.h"
 #include "gui/dialogs/report_properties_dialog.h"
 #include "gui/help_router.h"
+#include "gui/help_window.h"
 
 namespace tessel::test {
 namespace {
@@ -41,15 +42,18 @@ TEST_F(DialogHelp, EachDialogOpensItsTopic) {
         {[&] { return std::make_unique<gui::PttEntryDialog>(settings_); }, "BtnHelp", 1200},
     };
     for (const auto& c : cases) {
-        pages.opened.clear();
         const auto dialog = c.make();
         dialog->show();
         Click(*dialog, c.button);
-        ASSERT_EQ(pages.opened.size(), 1u) << c.topic;
-        EXPECT_EQ(pages.opened[0], gui::HelpTopicUrl(c.topic));
-        EXPECT_EQ(pages.opened[0].fragment(), QStringLiteral("topic-%1").arg(c.topic));
+        // The dialog's own help window, usable while the dialog is modal.
+        auto* help = dialog->findChild<gui::HelpWindow*>();
+        ASSERT_NE(help, nullptr) << c.topic;
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->Page(), gui::HelpTopicUrl(c.topic));
+        EXPECT_EQ(help->Page().fragment(), QStringLiteral("topic-%1").arg(c.topic));
     }
     QDesktopServices::unsetUrlHandler("file");
+    EXPECT_TRUE(pages.opened.empty());       // nothing went to the desktop
     EXPECT_EQ(SettingsText(), "<no file>");  // showing and closing writes nothing
 }
 

@@ -316,7 +316,7 @@ void DataSourceDialog::reject() {
 }
 
 void DataSourceDialog::OnHelpClicked() {
-    ShowHelpTopic(kHelpDataSource);
+    ShowHelpTopic(*this, kHelpDataSource);
 }
 
 std::vector<std::string> DataSourceDialog::FileList() const {

@@ -130,7 +130,7 @@ void ProcessingOptionsDialog::OnOKClicked() {
 }
 
 void ProcessingOptionsDialog::OnHelpClicked() {
-    ShowHelpTopic(kHelpProcessingOptions);
+    ShowHelpTopic(*this, kHelpProcessingOptions);
 }
 
 }  // namespace tessel::gui

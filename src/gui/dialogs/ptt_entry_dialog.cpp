@@ -368,7 +368,7 @@ void PttEntryDialog::OnOKClicked() {
 }
 
 void PttEntryDialog::OnHelpClicked() {
-    ShowHelpTopic(kHelpPttProperties);
+    ShowHelpTopic(*this, kHelpPttProperties);
 }
 
 bool PttEntryDialog::ManualMode() const {

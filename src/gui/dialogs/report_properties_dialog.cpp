@@ -115,7 +115,7 @@ void ReportPropertiesDialog::OnOKClicked() {
 }
 
 void ReportPropertiesDialog::OnHelpClicked() {
-    ShowHelpTopic(kHelpReportProperties);
+    ShowHelpTopic(*this, kHelpReportProperties);
 }
 
 }  // namespace tessel::gui

@@ -71,6 +71,19 @@ QVariant ConvDataModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
+QString ConvDataModel::ReportLine(int row, const QString& separator) const {
+    // The columns are the fields of a report line, in its order. The table shows the message's
+    // date, time and PTT ID on its first row only; the report repeats them on every line.
+    constexpr int kMessageColumns = 3;
+    int first = row;
+    while (first > 0 && Row(first).txDate.empty() && Row(first).txTime.empty() && Row(first).pttId.empty()) --first;
+    QStringList fields;
+    for (int column = 0; column < kColumnCount; ++column) {
+        fields << CellText(Row(column < kMessageColumns ? first : row), column);
+    }
+    return fields.join(separator);
+}
+
 void ConvDataModel::Flush() {
     if (pending_.empty()) return;
     const int first = rowCount();

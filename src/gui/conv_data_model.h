@@ -40,6 +40,8 @@ public:
     // Shown rows and waiting ones.
     std::size_t TotalRows() const { return rows_.size() + pending_.size(); }
     const ConvertedRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    // A shown row as its line in the report file, without the line break.
+    QString ReportLine(int row, const QString& separator) const;
 
 private:
     std::deque<ConvertedRow> rows_;

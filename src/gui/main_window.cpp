@@ -13,21 +13,24 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 #include "core/registry/settings_store.h"
 #include "gui/about_box.h"
 #include "gui/application_title.h"
 #include "gui/conv_data_model.h"
+#include "gui/conv_data_view.h"
 #include "gui/dialogs/data_source_dialog.h"
 #include "gui/dialogs/processing_options_dialog.h"
 #include "gui/dialogs/ptt_properties_dialog.h"
 #include "gui/dialogs/report_properties_dialog.h"
 #include "gui/dpi_scaling.h"
+#include "gui/elided_panel.h"
 #include "gui/help_router.h"
+#include "gui/warning_box.h"
 
 namespace tessel::gui {
 namespace {
@@ -63,8 +66,8 @@ int ScreenDotsPerInch() {
     return screen ? static_cast<int>(screen->logicalDotsPerInch()) : kDesignDotsPerInch;
 }
 
-QLabel* TextPanel(const char* name, QWidget* parent) {
-    auto* panel = new QLabel(parent);
+ElidedPanel* TextPanel(const char* name, QWidget* parent) {
+    auto* panel = new ElidedPanel(parent);
     panel->setObjectName(QString::fromLatin1(name));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -81,15 +84,18 @@ MainWindow::MainWindow(SettingsStore& settings, int dotsPerInch, QWidget* parent
       settings_(settings),
       dotsPerInch_(dotsPerInch > 0 ? dotsPerInch : ScreenDotsPerInch()),
       dialogHooks_(DefaultDialogHooks()),
-      warningBox_([this](const QString& text) { QMessageBox::warning(this, ApplicationTitle(), text); }),
+      warningBox_([this](const QString& text) { ShowWarningBox(this, text); }),
       questionBox_([this](const QString& text) {
           return QMessageBox::question(this, ApplicationTitle(), text, QMessageBox::Yes | QMessageBox::No,
                                        QMessageBox::No) == QMessageBox::Yes;
       }) {
     if (attendance == Attendance::Unattended) {
+        // A line for each warning of the box.
         warningBox_ = [](const QString& text) {
-            std::fprintf(stderr, "tessel-gui: %s\n",
-                         qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+            for (const QString& warning : text.split(QStringLiteral("\n\n"))) {
+                std::fprintf(stderr, "tessel-gui: %s\n",
+                             qPrintable(QString(warning).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+            }
         };
         questionBox_ = [](const QString& text) {
             std::fprintf(stderr, "tessel-gui: %s No\n",
@@ -113,8 +119,14 @@ MainWindow::MainWindow(SettingsStore& settings, int dotsPerInch, QWidget* parent
     tableFlushTimer_.setInterval(kTableFlushMs);
     connect(&tableFlushTimer_, &QTimer::timeout, this, &MainWindow::FlushTable);
 
-    loop_.SetHandlers(
-        {[this](const RunEvent& e) { controller_->HandleEvent(e); }, [this] { controller_->OnSilenceTimeout(); }});
+    loop_.SetHandlers({[this](const RunEvent& e) {
+                           controller_->HandleEvent(e);
+                           ShowHeldWarnings();
+                       },
+                       [this] {
+                           controller_->OnSilenceTimeout();
+                           ShowHeldWarnings();
+                       }});
     // File requests are served on this thread: each costs microseconds on a local disk, while a
     // hand-over to a sleeping worker and back costs more than the work (the window still paints
     // between events, which arrive posted one at a time). A request that has to
@@ -135,10 +147,7 @@ QPushButton* MainWindow::ToolBarButton(const char* name, const char* caption, in
     button->setObjectName(QString::fromLatin1(name));
     button->setFocusPolicy(Qt::TabFocus);
     connect(button, &QPushButton::clicked, this, handler);
-    const auto index =
-        static_cast<std::size_t>(std::find(toolButtons_.begin(), toolButtons_.end(), nullptr) - toolButtons_.begin());
-    toolButtons_[index] = button;
-    toolButtonWidths_[index] = width;
+    toolButtons_.push_back({button, width});
     return button;
 }
 
@@ -162,26 +171,37 @@ QWidget* MainWindow::CreateToolBar() {
     BtnStart->setEnabled(false);
     BtnStop->setEnabled(false);
 
-    const auto separator = [this, bar] {
-        auto* line = new QFrame(bar);
-        line->setFrameStyle(QFrame::VLine | QFrame::Sunken);
-        line->setFixedWidth(ScaledPixels(kSeparatorWidth, dotsPerInch_));
-        return line;
-    };
+    // The buttons sit on a strip of their own full width: a narrower window cuts the strip off
+    // at the bar's right end, where a layout of the bar itself would push the buttons over one
+    // another.
+    auto* strip = new QWidget(bar);
+    strip->setObjectName(QStringLiteral("ToolBarButtons"));
+    auto* row = new QHBoxLayout(strip);
+    row->setSizeConstraint(QLayout::SetFixedSize);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    const std::initializer_list<std::initializer_list<QPushButton*>> groups = {
+        {BtnDataSource, BtnProcOptions, BtnReportProperties, BtnPTTProperties},
+        {BtnStart, BtnStop},
+        {BtnHelp, BtnAbout, BtnExit}};
+    for (const auto& group : groups) {
+        if (row->count() > 0) {
+            auto* line = new QFrame(strip);
+            line->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+            line->setFixedSize(ScaledPixels(kSeparatorWidth, dotsPerInch_),
+                               ScaledPixels(kToolButtonHeight, dotsPerInch_));
+            row->addWidget(line);
+        }
+        for (QPushButton* button : group) {
+            button->setParent(strip);
+            row->addWidget(button);
+        }
+    }
     auto* layout = new QHBoxLayout(bar);
     const int margin = ScaledPixels(kToolBarMargin, dotsPerInch_);
     layout->setContentsMargins(margin, 0, margin, 0);
     layout->setSpacing(0);
-    for (QPushButton* button : {BtnDataSource, BtnProcOptions, BtnReportProperties, BtnPTTProperties}) {
-        layout->addWidget(button);
-    }
-    layout->addWidget(separator());
-    layout->addWidget(BtnStart);
-    layout->addWidget(BtnStop);
-    layout->addWidget(separator());
-    layout->addWidget(BtnHelp);
-    layout->addWidget(BtnAbout);
-    layout->addWidget(BtnExit);
+    layout->addWidget(strip, 0, Qt::AlignLeft | Qt::AlignVCenter);
     layout->addStretch(1);
     return bar;
 }
@@ -192,14 +212,13 @@ QWidget* MainWindow::CreateClientPanel() {
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
     model_ = new ConvDataModel(this);
-    ListViewConvData = new QTreeView(panel);
+    ListViewConvData = new ConvDataView(
+        *model_, [this] { return ReportSeparator(); }, panel);
     ListViewConvData->setObjectName(QStringLiteral("ListViewConvData"));
-    ListViewConvData->setModel(model_);
     ListViewConvData->setRootIsDecorated(false);
     ListViewConvData->setItemsExpandable(false);
     ListViewConvData->setUniformRowHeights(true);
     ListViewConvData->setAllColumnsShowFocus(true);
-    ListViewConvData->setFocusPolicy(Qt::NoFocus);
     ListViewConvData->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListViewConvData->setTextElideMode(Qt::ElideNone);
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -222,7 +241,10 @@ QWidget* MainWindow::CreateClientPanel() {
     MemoSummary = new QPlainTextEdit(panel);
     MemoSummary->setObjectName(QStringLiteral("MemoSummary"));
     MemoSummary->setReadOnly(true);
-    MemoSummary->setFocusPolicy(Qt::NoFocus);
+    // Not a tab stop; a click gives it the keyboard for Ctrl+A and Ctrl+C, and the keyboard's
+    // cursor scrolls it.
+    MemoSummary->setFocusPolicy(Qt::ClickFocus);
+    MemoSummary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     MemoSummary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoSummary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MemoSummary->setFixedHeight(ScaledPixels(kMemoHeight, dotsPerInch_));
@@ -231,10 +253,10 @@ QWidget* MainWindow::CreateClientPanel() {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(ScaledPixels(8, dotsPerInch_));
     grid->setVerticalSpacing(0);
-    const std::pair<const char*, QLabel*> panels[] = {{"Data Source", PanelDataSource},
-                                                      {"Report Destination", PanelReportDest},
-                                                      {"Report File Mode", PanelReportFileMode},
-                                                      {"Status", PanelStatus}};
+    const std::pair<const char*, ElidedPanel*> panels[] = {{"Data Source", PanelDataSource},
+                                                           {"Report Destination", PanelReportDest},
+                                                           {"Report File Mode", PanelReportFileMode},
+                                                           {"Status", PanelStatus}};
     auto* summaryLabel = new QLabel(QStringLiteral("Summary"), panel);
     summaryLabel->setObjectName(QStringLiteral("LabelSummary"));
     grid->addWidget(summaryLabel, 0, 2, Qt::AlignLeft | Qt::AlignBottom);
@@ -268,15 +290,15 @@ QWidget* MainWindow::CreateClientPanel() {
 }
 
 void MainWindow::SetUp() {
-    for (std::size_t i = 0; i < toolButtons_.size(); ++i) {
-        QPushButton* button = toolButtons_[i];
+    for (const auto& [button, width] : toolButtons_) {
         // A desktop font wider than the design's gets room for the whole caption.
         const int caption =
             button->fontMetrics().horizontalAdvance(button->text()) + ScaledPixels(kCaptionPadding, dotsPerInch_);
-        button->setFixedSize(std::max(ScaledPixels(toolButtonWidths_[i], dotsPerInch_), caption),
+        button->setFixedSize(std::max(ScaledPixels(width, dotsPerInch_), caption),
                              ScaledPixels(kToolButtonHeight, dotsPerInch_));
     }
-    QWidget* bar = toolButtons_[0]->parentWidget();
+    QWidget* bar = findChild<QWidget*>(QStringLiteral("ToolBar1"));
+    toolButtons_.front().button->parentWidget()->layout()->activate();
     bar->layout()->activate();
     resize(std::max(ScaledPixels(kClientWidth, dotsPerInch_), bar->layout()->minimumSize().width()),
            ScaledPixels(kClientHeight, dotsPerInch_));
@@ -347,11 +369,22 @@ void MainWindow::OnPTTPropertiesClicked() {
 }
 
 void MainWindow::Start() {
+    holdWarnings_ = true;
     controller_->Start();
+    holdWarnings_ = false;
+    // The warnings of the start (the PTT list, the data source, the port) come at once.
+    ShowHeldWarnings(true);
 }
 
 void MainWindow::Stop() {
     controller_->Stop();
+    ShowHeldWarnings();
+}
+
+QString MainWindow::ReportSeparator() const {
+    // The rule of the run engine: any type other than "CSV" is TSV.
+    return settings_.ReadString("ReportProperties", "FileType", "CSV") == "CSV" ? QStringLiteral(",")
+                                                                                : QStringLiteral("\t");
 }
 
 void MainWindow::OnHelpClicked() {
@@ -377,8 +410,8 @@ void MainWindow::ClearSummary() {
 }
 
 void MainWindow::SetPanelText(Panel panel, std::string_view text) {
-    QLabel* const panels[] = {PanelDataSource, PanelReportDest, PanelReportFileMode, PanelStatus};
-    panels[static_cast<std::size_t>(panel)]->setText(FromStd(text));
+    ElidedPanel* const panels[] = {PanelDataSource, PanelReportDest, PanelReportFileMode, PanelStatus};
+    panels[static_cast<std::size_t>(panel)]->SetFullText(FromStd(text));
 }
 
 void MainWindow::SetStatusColour(StatusColour colour) {
@@ -425,7 +458,23 @@ void MainWindow::FlushTable() {
 }
 
 void MainWindow::ShowWarning(std::string_view text) {
-    warningBox_(FromStd(text));
+    heldWarnings_ << FromStd(text);
+    ShowHeldWarnings();
+}
+
+void MainWindow::ShowHeldWarnings(bool evenDuringRun) {
+    // A box runs its own event loop, in which the run goes on and may warn again: those warnings
+    // wait for this box to close, and for the run's end.
+    if (showingWarnings_) return;
+    showingWarnings_ = true;
+    while (!heldWarnings_.isEmpty() && !holdWarnings_ &&
+           (evenDuringRun || !controller_ || !controller_->IsRunActive())) {
+        evenDuringRun = false;
+        const QString text = heldWarnings_.join(QStringLiteral("\n\n"));
+        heldWarnings_.clear();
+        warningBox_(text);
+    }
+    showingWarnings_ = false;
 }
 
 bool MainWindow::AskYesNo(std::string_view text) {

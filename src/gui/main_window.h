@@ -7,8 +7,8 @@
 // anyone reading a window against its design, find it by that name.
 
 #include <QMainWindow>
+#include <QStringList>
 #include <QTimer>
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,10 +19,8 @@
 #include "gui/dialogs/dialog_hooks.h"
 #include "gui/qt_event_loop.h"
 
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QTreeView;
 
 namespace tessel {
 class SettingsStore;
@@ -31,13 +29,17 @@ class SettingsStore;
 namespace tessel::gui {
 
 class ConvDataModel;
+class ConvDataView;
 class DataSourceDialog;
+class ElidedPanel;
 
 class MainWindow final : public QMainWindow, public RunView {
     Q_OBJECT
 
 public:
-    // Message boxes of a run; tests put their own answers in.
+    // Message boxes of a run; tests put their own answers in. The warnings of a run's start come
+    // in one box, and so do those that come later in the run, once it has ended (a box per file
+    // that could not be moved would have to be closed one by one).
     using WarningBox = std::function<void(const QString& text)>;
     using QuestionBox = std::function<bool(const QString& text)>;
 
@@ -93,11 +95,21 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A toolbar button and its width at 96 dots per inch.
+    struct ToolBarEntry {
+        QPushButton* button;
+        int width;
+    };
+
     QWidget* CreateToolBar();
     QWidget* CreateClientPanel();
     void SetUp();
     void FormShow();
     QPushButton* ToolBarButton(const char* name, const char* caption, int width, void (MainWindow::*handler)());
+    // The field separator of the report files, as the next run would write them.
+    QString ReportSeparator() const;
+    // Shows the held warnings in one box, unless a run is still going (or `evenDuringRun`).
+    void ShowHeldWarnings(bool evenDuringRun = false);
 
     SettingsStore& settings_;
     int dotsPerInch_;
@@ -111,15 +123,15 @@ private:
     QPushButton* BtnHelp = nullptr;
     QPushButton* BtnAbout = nullptr;
     QPushButton* BtnExit = nullptr;
-    std::array<QPushButton*, 9> toolButtons_{};
-    std::array<int, 9> toolButtonWidths_{};
+    // Left to right; groups of buttons are set apart by separators.
+    std::vector<ToolBarEntry> toolButtons_;
 
     ConvDataModel* model_ = nullptr;
-    QTreeView* ListViewConvData = nullptr;
-    QLabel* PanelDataSource = nullptr;
-    QLabel* PanelReportDest = nullptr;
-    QLabel* PanelReportFileMode = nullptr;
-    QLabel* PanelStatus = nullptr;
+    ConvDataView* ListViewConvData = nullptr;
+    ElidedPanel* PanelDataSource = nullptr;
+    ElidedPanel* PanelReportDest = nullptr;
+    ElidedPanel* PanelReportFileMode = nullptr;
+    ElidedPanel* PanelStatus = nullptr;
     QPlainTextEdit* MemoSummary = nullptr;
 
     // Batches table rows: a run adds them far faster than anyone reads them.
@@ -130,6 +142,9 @@ private:
     DataSourceDialog* dataSource_ = nullptr;
     WarningBox warningBox_;
     QuestionBox questionBox_;
+    QStringList heldWarnings_;
+    bool holdWarnings_ = false;     // while Start runs
+    bool showingWarnings_ = false;  // while the box is open
 
     // Declared last: the controller's threads post to the loop until the controller is gone.
     QtEventLoop loop_;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "capture_file.h"
 #include "core/registry/settings_store.h"
 #include "core/serial/port_list.h"
 #include "core/version.h"
@@ -78,7 +79,8 @@ int Convert(const RunOptions& options, const std::string& moveTo, const std::vec
     return RunSession(settings, std::move(files), false);
 }
 
-int Listen(const RunOptions& options, const std::string& device, const std::string& port, bool rows) {
+int Listen(const RunOptions& options, const std::string& device, const std::string& port, bool rows,
+           const std::string& capturePath) {
     std::optional<SettingsStore> opened = OpenSettings(options);
     if (!opened) return kExitUsage;
     SettingsStore& settings = *opened;
@@ -95,7 +97,10 @@ int Listen(const RunOptions& options, const std::string& device, const std::stri
         std::fprintf(stderr, "tessel: no serial port chosen; give --port DEVICE (`tessel ports` lists them)\n");
         return kExitUsage;
     }
-    return RunSession(settings, {}, rows);
+    if (capturePath.empty()) return RunSession(settings, {}, rows);
+    const auto capture = OpenCaptureFile(capturePath);
+    if (!capture) return kExitUsage;
+    return FinishCapture(*capture, RunSession(settings, {}, rows, capture.get()));
 }
 
 }  // namespace
@@ -124,6 +129,9 @@ int main(int argc, char** argv) {
     listen->add_option("--device", device, "Receiver model")->check(CLI::IsMember({"korub", "koru400"}));
     listen->add_option("--port", port, "Serial device of the receiver, such as /dev/ttyUSB0");
     listen->add_flag("--rows", rows, "Print each converted row as well");
+    std::string capture;
+    listen->add_option("--capture", capture,
+                       "Append the bytes received, as they came, to this file (a receiver file for `convert`)");
 
     auto* ports = app.add_subcommand("ports", "List the serial devices of this machine");
 
@@ -142,7 +150,7 @@ int main(int argc, char** argv) {
     }
 
     if (convert->parsed()) return Convert(convertOptions, moveTo, paths);
-    if (listen->parsed()) return Listen(listenOptions, device, port, rows);
+    if (listen->parsed()) return Listen(listenOptions, device, port, rows, capture);
     if (exportCommand.Parsed()) return exportCommand.Run();
     if (watch->parsed()) return Watch(watchRequest, [&] { return OpenSettings(watchRequest.options); });
     if (ptt.Parsed()) return ptt.Run();

@@ -33,7 +33,7 @@ int ServeRun(RunEngine& controller, QueueEventLoop& loop, const std::function<vo
     }
 }
 
-int RunSession(SettingsStore& settings, std::vector<std::string> files, bool printRows) {
+int RunSession(SettingsStore& settings, std::vector<std::string> files, bool printRows, ReceiveCapture* capture) {
     QueueEventLoop loop;
     std::mutex stopMutex;
     RunEngine* running = nullptr;
@@ -47,6 +47,7 @@ int RunSession(SettingsStore& settings, std::vector<std::string> files, bool pri
     // Nothing to keep responsive here: the file requests are served on this thread.
     RunEngine controller(
         settings, view, loop, [] { return std::time(nullptr); }, FileWorker::Mode::CallerThread);
+    controller.SetReceiveCapture(capture);
     const auto stopTarget = [&](RunEngine* target) {
         std::lock_guard lock(stopMutex);
         running = target;

@@ -159,7 +159,7 @@ void RunEngine::StartLiveRun(bool koruB) {
     readers_.SelectLive(koruB ? ReaderSet::LiveReceiver::KoruB : ReaderSet::LiveReceiver::Koru400);
     serialLink_ = std::make_unique<SerialLink>(loop_);
     const std::string port = settings_.ReadString("DataSource", "ComPort", "");
-    if (!serialLink_->Open(port, koruB ? 2400 : 9600)) {
+    if (!serialLink_->Open(port, koruB ? 2400 : 9600, receiveCapture_)) {
         view_.ShowWarning("The specified COM port could not be opened");
         view_.ShowDetail(serialLink_->OpenProblem());
         outcome_ = Outcome::PortFailed;

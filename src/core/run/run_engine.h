@@ -28,6 +28,7 @@ namespace tessel {
 
 class SettingsStore;
 class SerialLink;
+class ReceiveCapture;
 
 class RunEngine final : public RowSink {
 public:
@@ -69,6 +70,8 @@ public:
     // Thread-safe: a wait of the run's file I/O (a pipe, another program's lock) gives up at once.
     void InterruptIo();
     const TransmissionCounters& Counters() const { return counters_; }
+    // Set before Start: a live run's received bytes are also appended there (not owned).
+    void SetReceiveCapture(ReceiveCapture* capture) { receiveCapture_ = capture; }
     // Loaded at each run's start; a window that shows it before loads it itself.
     PttRegistry& Registry() { return registry_; }
     bool ButtonEnabled(ToolButton button) const { return buttons_[static_cast<std::size_t>(button)]; }
@@ -149,6 +152,7 @@ private:
     std::string bufferedLine_;
     std::unique_ptr<ReportFile> reportFile_;
     std::unique_ptr<SerialLink> serialLink_;
+    ReceiveCapture* receiveCapture_ = nullptr;
 
     ReportBatches reportBatches_;
     std::string lastReportPtt_;  // the PTT of the last report line, and its file

@@ -28,7 +28,7 @@ SerialLink::~SerialLink() {
     Close();
 }
 
-bool SerialLink::Open(const std::string& portName, std::uint32_t baudRate) {
+bool SerialLink::Open(const std::string& portName, std::uint32_t baudRate, ReceiveCapture* capture) {
     Close();
     const auto refuse = [&](const std::string& why) {
         openProblem_ = portName.empty() ? why : portName + ": " + why;
@@ -53,7 +53,7 @@ bool SerialLink::Open(const std::string& portName, std::uint32_t baudRate) {
 
     configured_ = Configure(baudRate);
     if (configured_) {
-        reader_ = std::make_unique<SerialReceiver>(port_.Get(), poster_);
+        reader_ = std::make_unique<SerialReceiver>(port_.Get(), poster_, capture);
         if (!reader_->Running()) {
             reader_.reset();
             configured_ = false;

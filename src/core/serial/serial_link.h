@@ -25,7 +25,9 @@ public:
     // True when the port is open, configured and its threads run. A port that opened but could
     // not be configured (such as an unsupported rate, which stores 1200) stays open without
     // threads until Close; one that could not be opened (missing, or in use) stays closed.
-    bool Open(const std::string& portName, std::uint32_t baudRate);
+    // `capture`, when given, takes every byte received (not owned; it must outlive the link's
+    // Close).
+    bool Open(const std::string& portName, std::uint32_t baudRate, ReceiveCapture* capture = nullptr);
     // Why the last Open failed, naming the port: "/dev/ttyUSB0: Permission denied (the device
     // belongs to group dialout: ...)", "/tmp/x: not a terminal device (a regular file)", "no port
     // chosen"; empty after an Open that succeeded.

@@ -24,7 +24,8 @@ constexpr std::size_t kCompactAt = 64 * 1024;
 
 }  // namespace
 
-SerialReceiver::SerialReceiver(int port, EventPoster& poster) : IOThread(port, poster) {
+SerialReceiver::SerialReceiver(int port, EventPoster& poster, ReceiveCapture* capture)
+    : IOThread(port, poster), capture_(capture) {
     LostErrors();  // counters start from what the driver has counted so far
     Start([this] { Loop(); });
 }
@@ -112,11 +113,20 @@ void SerialReceiver::Loop() {
         if (got > 0) {
             items.clear();
             decoder_.Feed(std::span(chunk.data(), static_cast<std::size_t>(got)), items);
+            if (capture_ != nullptr) Capture(items);
             Deliver(LostErrors(), items);
         } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
             deviceLost();
         }
     }
+}
+
+void SerialReceiver::Capture(const std::vector<ErrorMarkDecoder::Item>& items) {
+    captured_.clear();
+    for (const ErrorMarkDecoder::Item& item : items) {
+        if (item.errors == 0) captured_.push_back(item.byte);
+    }
+    capture_->Take(captured_);
 }
 
 bool SerialReceiver::ReportDroppedLine(std::unique_lock<std::mutex>& lock) {

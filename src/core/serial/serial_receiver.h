@@ -21,6 +21,7 @@
 
 #include "core/serial/error_mark_decoder.h"
 #include "core/serial/io_thread.h"
+#include "core/serial/receive_capture.h"
 
 namespace tessel {
 
@@ -29,7 +30,8 @@ public:
     static constexpr std::size_t kMaxLineLength = 4096;
     static constexpr std::size_t kMaxBuffered = std::size_t{1} << 20;
 
-    SerialReceiver(int port, EventPoster& poster);
+    // `capture`, when given, takes every byte as it came, before any line is cut (not owned).
+    SerialReceiver(int port, EventPoster& poster, ReceiveCapture* capture = nullptr);
     ~SerialReceiver();
 
     // Asks for one event (code 0) when a complete line is buffered; posts at once when
@@ -49,6 +51,8 @@ private:
     void Loop();
     // Hands one read's decoded items to the buffer; `lostErrors` (overruns) come first.
     void Deliver(std::uint32_t lostErrors, const std::vector<ErrorMarkDecoder::Item>& items);
+    // The data bytes of one read, to the capture: line-error marks are not what the receiver sent.
+    void Capture(const std::vector<ErrorMarkDecoder::Item>& items);
     // Overrun flags since the last look, from the driver's counters where it keeps them.
     std::uint32_t LostErrors();
     // Under the lock: reports a dropped line now when armed; true when it did.
@@ -68,6 +72,8 @@ private:
 
     // Receive thread only.
     ErrorMarkDecoder decoder_;
+    ReceiveCapture* capture_;
+    std::string captured_;  // one read's data bytes, for the capture
     bool countersAvailable_ = true;
     std::uint32_t overruns_ = 0;
     std::uint32_t bufferOverruns_ = 0;

@@ -188,6 +188,7 @@ TEST_F(DataSourceDialogTest, OkWritesTheChosenSource) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     Child<QLineEdit>(dialog, "EditFolder")->setFocus();
     EXPECT_FALSE(IsRed(dialog, "EditFolder"));
+    std::filesystem::create_directories(Path("chosen"));
     user_.folders = {QPath("chosen")};
     Click(dialog, "BtnBrowse");
     EXPECT_EQ(user_.folderRequests.at(0).title, "Select Data Source Folder");

@@ -84,10 +84,12 @@ struct UserAnswers {
         QString title;
         QString startFolder;
         QString filter;
+        QString selectedFilter;  // the filter the file dialog starts with
     };
 
     std::deque<QString> folders;    // browse answers; empty text cancels
     std::deque<QStringList> files;  // file dialog answers; empty list cancels
+    std::deque<QString> filters;    // filters chosen in the file dialog; none: the one it starts with
     std::deque<bool> yesNo;         // question answers
     std::vector<FileRequest> folderRequests;
     std::vector<FileRequest> fileRequests;
@@ -100,15 +102,20 @@ struct UserAnswers {
     gui::DialogHooks Hooks() {
         gui::DialogHooks hooks;
         hooks.browseFolder = [this](QWidget*, const QString& title, const QString& start) {
-            folderRequests.push_back({title, start, {}});
+            folderRequests.push_back({title, start, {}, {}});
             EXPECT_FALSE(folders.empty()) << "unexpected folder browser";
             if (folders.empty()) return QString();
             QString folder = folders.front();
             folders.pop_front();
             return folder;
         };
-        hooks.openFiles = [this](QWidget*, const QString& title, const QString& start, const QString& filter) {
-            fileRequests.push_back({title, start, filter});
+        hooks.openFiles = [this](QWidget*, const QString& title, const QString& start, const QString& filter,
+                                 QString* selectedFilter) {
+            fileRequests.push_back({title, start, filter, *selectedFilter});
+            if (!filters.empty()) {
+                *selectedFilter = filters.front();
+                filters.pop_front();
+            }
             EXPECT_FALSE(files.empty()) << "unexpected file dialog";
             if (files.empty()) return QStringList();
             QStringList chosen = files.front();

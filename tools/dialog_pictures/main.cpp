@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
         dialog.SelectFolder(qpath("user/ppf/2024"));
         // The picture shows the made-up folders, not the machine's.
         Child<QTreeView>(dialog, "PTShellTree1")->setRootIndex(folders->index(qpath("user")));
+        Child<QLineEdit>(dialog, "EditFolderPath")->setText(QStringLiteral("/home/user/ppf/2024"));
         dialog.show();
         // The tree fills in from a thread of the model.
         while (loaded.count() < 4 && loaded.wait(2000)) {

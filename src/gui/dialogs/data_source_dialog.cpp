@@ -16,8 +16,10 @@
 
 #include "core/registry/settings_store.h"
 #include "core/serial/port_list.h"
+#include "gui/dialogs/dialog_placement.h"
 #include "gui/dialogs/dialog_widgets.h"
 #include "gui/dialogs/field_colour.h"
+#include "gui/dialogs/radio_focus.h"
 #include "gui/dialogs/settings_write_check.h"
 #include "gui/help_router.h"
 
@@ -52,6 +54,11 @@ QFrame* RaisedPanel(const char* name, QWidget* parent) {
     return panel;
 }
 
+bool IsFolder(const QString& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(std::filesystem::path(path.toStdString()), ec);
+}
+
 // The folder part of a file path, ending in "/".
 std::string FolderOf(const QString& file) {
     std::string folder = std::filesystem::path(file.toStdString()).parent_path().string();
@@ -77,6 +84,7 @@ DataSourceDialog::DataSourceDialog(SettingsStore& settings, DialogHooks hooks, Q
     panels->addWidget(CreateFolderPanel());
     panels->addWidget(CreateFileListPanel(), 1);
     for (QRadioButton* radio : {RadioKORUB, RadioKORU400, RadioFolder, RadioFileList}) radioGroup_->addButton(radio);
+    TabToCheckedRadio(radioGroup_->buttons());
 
     BtnOk = NamedButton("BtnOk", "OK", this);
     BtnCancel = NamedButton("BtnCancel", "Cancel", this);
@@ -136,7 +144,9 @@ QWidget* DataSourceDialog::CreateFileListPanel() {
     ListBoxFileList = new QListWidget(panel);
     ListBoxFileList->setObjectName(QStringLiteral("ListBoxFileList"));
     ListBoxFileList->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBoxFileList->setFocusPolicy(Qt::ClickFocus);
+    // A tab stop, unlike the design's: a list that the keyboard cannot reach cannot have an entry
+    // removed without the mouse.
+    ListBoxFileList->setFocusPolicy(Qt::StrongFocus);
     ListBoxFileList->setMinimumSize(kFieldWidth, kListHeight);
     BtnAdd = NamedButton("BtnAdd", "Add", panel);
     BtnRemove = NamedButton("BtnRemove", "Remove", panel);
@@ -193,7 +203,10 @@ void DataSourceDialog::SetUp(const std::filesystem::path& systemRoot) {
 
 void DataSourceDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (event->spontaneous()) return;
+    // Every showing, not only the first: the dialog is kept from one showing to the next.
+    CentreOnParent(*this);
+    FormShow();
 }
 
 void DataSourceDialog::FormShow() {
@@ -251,7 +264,9 @@ void DataSourceDialog::EditFolderEnter() {
 
 void DataSourceDialog::OnAddClicked() {
     const QString start = FromStd(settings_.ReadString(kSection, "Folder", "/"));
-    const QStringList files = hooks_.openFiles(this, QStringLiteral("Browse For Data Files"), start, kFileFilter);
+    // The filter chosen last is kept: the files of a station are mostly of one kind.
+    const QStringList files =
+        hooks_.openFiles(this, QStringLiteral("Browse For Data Files"), start, kFileFilter, &fileFilter_);
     if (files.isEmpty()) return;
     // Written at once: the next Add starts there even when this dialog is cancelled.
     SettingsSaved(this, hooks_, settings_, settings_.WriteString(kSection, "Folder", FolderOf(files.front())));
@@ -264,8 +279,11 @@ void DataSourceDialog::OnAddClicked() {
 }
 
 void DataSourceDialog::OnRemoveClicked() {
+    // The selection is taken first: removing the selected entry of a single-selection list selects
+    // its neighbour, which a look at each entry in turn would then remove too.
+    const QList<QListWidgetItem*> selected = ListBoxFileList->selectedItems();
     for (int i = ListBoxFileList->count() - 1; i >= 0; --i) {
-        if (ListBoxFileList->item(i)->isSelected()) delete ListBoxFileList->takeItem(i);
+        if (selected.contains(ListBoxFileList->item(i))) delete ListBoxFileList->takeItem(i);
     }
     if (ListBoxFileList->count() == 0) BtnRemove->setEnabled(false);
 }
@@ -285,7 +303,8 @@ void DataSourceDialog::OnOkClicked() {
         write("ComPort", ComboSerialPort->currentText().toStdString());
     }
     if (RadioFolder->isChecked()) {
-        if (EditFolder->text().isEmpty()) {
+        if (EditFolder->text().isEmpty() || !IsFolder(EditFolder->text())) {
+            // A folder that is not there would give a run of nothing.
             SetFieldColour(EditFolder, FieldColour::Red);
             canClose = false;
         } else {

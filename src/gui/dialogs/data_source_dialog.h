@@ -87,6 +87,8 @@ private:
     QPushButton* BtnOk = nullptr;
     QPushButton* BtnCancel = nullptr;
     QPushButton* BtnHelp = nullptr;
+    // The file dialog's filter chosen last; empty until then (the dialog starts with its first).
+    QString fileFilter_;
 };
 
 }  // namespace tessel::gui

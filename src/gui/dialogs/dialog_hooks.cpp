@@ -12,8 +12,9 @@ DialogHooks DefaultDialogHooks() {
     hooks.browseFolder = [](QWidget* parent, const QString& title, const QString& startFolder) {
         return QFileDialog::getExistingDirectory(parent, title, startFolder);
     };
-    hooks.openFiles = [](QWidget* parent, const QString& title, const QString& startFolder, const QString& filter) {
-        return QFileDialog::getOpenFileNames(parent, title, startFolder, filter);
+    hooks.openFiles = [](QWidget* parent, const QString& title, const QString& startFolder, const QString& filter,
+                         QString* selectedFilter) {
+        return QFileDialog::getOpenFileNames(parent, title, startFolder, filter, selectedFilter);
     };
     hooks.warning = [](QWidget* parent, const QString& text) {
         QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok, parent);

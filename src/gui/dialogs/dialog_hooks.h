@@ -15,8 +15,10 @@ namespace tessel::gui {
 struct DialogHooks {
     // The chosen folder, empty when the user cancelled.
     std::function<QString(QWidget* parent, const QString& title, const QString& startFolder)> browseFolder;
-    // The chosen existing files, empty when the user cancelled.
-    std::function<QStringList(QWidget* parent, const QString& title, const QString& startFolder, const QString& filter)>
+    // The chosen existing files, empty when the user cancelled. `selectedFilter` is the filter the
+    // dialog starts with, and then the one the user chose.
+    std::function<QStringList(QWidget* parent, const QString& title, const QString& startFolder, const QString& filter,
+                              QString* selectedFilter)>
         openFiles;
     // A message with an OK button and the exclamation icon.
     std::function<void(QWidget* parent, const QString& text)> warning;

@@ -13,6 +13,7 @@
 #include "gui/dialogs/dialog_widgets.h"
 #include "gui/dialogs/field_colour.h"
 #include "gui/dialogs/folder_creation.h"
+#include "gui/dialogs/radio_focus.h"
 #include "gui/dialogs/settings_write_check.h"
 #include "gui/help_router.h"
 
@@ -36,6 +37,7 @@ ProcessingOptionsDialog::ProcessingOptionsDialog(SettingsStore& settings, Dialog
     auto* coordinatesLayout = new QVBoxLayout(coordinates);
     coordinatesLayout->addWidget(RadioBtnAlpha);
     coordinatesLayout->addWidget(RadioBtnSigned);
+    TabToCheckedRadio({RadioBtnAlpha, RadioBtnSigned});
 
     auto* maintenance = new QGroupBox(QStringLiteral("Post Processing Maintenance"), this);
     maintenance->setObjectName(QStringLiteral("GroupMaintenance"));

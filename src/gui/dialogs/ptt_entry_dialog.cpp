@@ -1,14 +1,17 @@
 #include "gui/dialogs/ptt_entry_dialog.h"
 
 #include <QButtonGroup>
+#include <QCompleter>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +31,7 @@
 #include "core/text/integer_text.h"
 #include "gui/dialogs/dialog_widgets.h"
 #include "gui/dialogs/field_colour.h"
+#include "gui/dialogs/radio_focus.h"
 #include "gui/dialogs/settings_write_check.h"
 #include "gui/help_router.h"
 
@@ -80,6 +84,7 @@ PttEntryDialog::PttEntryDialog(SettingsStore& settings, QWidget* parent, DialogH
     auto* modes = new QButtonGroup(this);
     modes->addButton(RadioBtnPPF);
     modes->addButton(RadioBtnManual);
+    TabToCheckedRadio(modes->buttons());
     connect(RadioBtnPPF, &QRadioButton::clicked, this, &PttEntryDialog::RadioBtnPPFClick);
     connect(RadioBtnManual, &QRadioButton::clicked, this, &PttEntryDialog::RadioBtnManualClick);
 
@@ -96,6 +101,10 @@ PttEntryDialog::PttEntryDialog(SettingsStore& settings, QWidget* parent, DialogH
     layout->addWidget(RadioBtnManual);
     layout->addWidget(CreateManualPart());
     layout->addLayout(ButtonRow(BtnOK, BtnCancel, BtnHelp));
+    // The buttons come last when tabbing, after the fields above them.
+    QWidget::setTabOrder(EditSeed, BtnOK);
+    QWidget::setTabOrder(BtnOK, BtnCancel);
+    QWidget::setTabOrder(BtnCancel, BtnHelp);
     resize(620, 560);
 
     RadioBtnPPF->setChecked(true);
@@ -103,6 +112,7 @@ PttEntryDialog::PttEntryDialog(SettingsStore& settings, QWidget* parent, DialogH
     RadioBtnNoneClick();
     RadioBtnHours->setChecked(true);
     RadioBtnPPFClick();
+    StartAt(QDir::homePath());
 }
 
 PttEntryDialog::~PttEntryDialog() {
@@ -116,6 +126,14 @@ QWidget* PttEntryDialog::CreateFilePart() {
     folderModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     folderModel_->setReadOnly(true);
     folderModel_->setRootPath(QDir::rootPath());
+
+    EditFolderPath = NamedEdit("EditFolderPath", part);
+    auto* completer = new QCompleter(folderModel_, EditFolderPath);
+    completer->setCompletionMode(QCompleter::InlineCompletion);
+    EditFolderPath->setCompleter(completer);
+    EditFolderPath->installEventFilter(this);
+    connect(EditFolderPath, &QLineEdit::textEdited, this,
+            [this] { SetFieldColour(EditFolderPath, FieldColour::Window); });
 
     PTShellTree1 = new QTreeView(part);
     PTShellTree1->setObjectName(QStringLiteral("PTShellTree1"));
@@ -146,9 +164,12 @@ QWidget* PttEntryDialog::CreateFilePart() {
     sort_.ShowOn(*ListViewPPF);
     connect(ListViewPPF->header(), &QHeaderView::sectionClicked, this, &PttEntryDialog::ListViewPPFColumnClick);
 
+    auto* folders = new QVBoxLayout;
+    folders->addWidget(EditFolderPath);
+    folders->addWidget(PTShellTree1, 1);
     auto* row = new QHBoxLayout(part);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(PTShellTree1, 1);
+    row->addLayout(folders, 1);
     row->addWidget(ListViewPPF, 1);
     return part;
 }
@@ -175,6 +196,7 @@ QWidget* PttEntryDialog::CreateManualPart() {
     interval->addWidget(RadioBtnMinutes, 1, 0, 1, 2);
     interval->addWidget(RadioBtnHours, 2, 0, 1, 2);
     interval->addWidget(RadioBtnDays, 3, 0, 1, 2);
+    TabToCheckedRadio({RadioBtnMinutes, RadioBtnHours, RadioBtnDays});
 
     GroupEncryption = Group("GroupEncryption", " Encryption ", part);
     RadioBtnNone = NamedRadio("RadioBtnNone", "None", GroupEncryption);
@@ -183,6 +205,7 @@ QWidget* PttEntryDialog::CreateManualPart() {
     LabelSeed = NamedLabel("LabelSeed", QStringLiteral("Seed"), GroupEncryption);
     EditSeed = NamedEdit("EditSeed", GroupEncryption, 5);
     LabelSeedRange = NamedLabel("LabelSeedRange", QStringLiteral("(1-65535)"), GroupEncryption);
+    TabToCheckedRadio({RadioBtnNone, RadioBtnType1, RadioBtnType2});
     connect(RadioBtnNone, &QRadioButton::clicked, this, &PttEntryDialog::RadioBtnNoneClick);
     connect(RadioBtnType1, &QRadioButton::clicked, this, &PttEntryDialog::RadioBtnTypeClick);
     connect(RadioBtnType2, &QRadioButton::clicked, this, &PttEntryDialog::RadioBtnTypeClick);
@@ -215,6 +238,14 @@ QWidget* PttEntryDialog::CreateManualPart() {
 }
 
 bool PttEntryDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == EditFolderPath && event->type() == QEvent::KeyPress) {
+        // Enter goes to the typed folder; it must not reach the dialog, whose default button is OK.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            GoToTypedFolder();
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         for (QLineEdit* edit : {EditPttId, EditHex, EditFixInterval, EditSeed}) {
             if (watched == edit) SetFieldColour(edit, FieldColour::Window);
@@ -243,6 +274,7 @@ void PttEntryDialog::RadioBtnPPFClick() {
     RadioBtnPPF->setChecked(true);
     SetFieldEnabled(ListViewPPF, true);
     SetFieldEnabled(PTShellTree1, true);
+    SetFieldEnabled(EditFolderPath, true);
     SetManualControlsEnabled(false);
     SetSeedEnabled(false);
 }
@@ -251,6 +283,7 @@ void PttEntryDialog::RadioBtnManualClick() {
     RadioBtnManual->setChecked(true);
     SetFieldEnabled(ListViewPPF, false);
     SetFieldEnabled(PTShellTree1, false);
+    SetFieldEnabled(EditFolderPath, false);
     SetManualControlsEnabled(true);
     SetSeedEnabled(!RadioBtnNone->isChecked());
 }
@@ -291,13 +324,30 @@ void PttEntryDialog::SelectFolder(const QString& path) {
     PTShellTree1->scrollTo(index);
 }
 
+void PttEntryDialog::StartAt(const QString& folder) {
+    SelectFolder(folder);
+    EditFolderPath->setText(SelectedFolder());
+}
+
+void PttEntryDialog::GoToTypedFolder() {
+    const QString typed = QDir::cleanPath(QDir(QDir::homePath()).absoluteFilePath(EditFolderPath->text()));
+    if (!QFileInfo(typed).isDir()) {
+        SetFieldColour(EditFolderPath, FieldColour::Red);
+        return;
+    }
+    SelectFolder(typed);
+    EditFolderPath->setText(SelectedFolder());
+}
+
 QString PttEntryDialog::SelectedFolder() const {
     const QModelIndex current = PTShellTree1->currentIndex();
     return current.isValid() ? folderModel_->filePath(current) : QString();
 }
 
 void PttEntryDialog::PTShellTree1Click() {
-    ListParameterFiles(SelectedFolder());
+    const QString folder = SelectedFolder();
+    if (!EditFolderPath->hasFocus()) EditFolderPath->setText(folder);
+    ListParameterFiles(folder);
 }
 
 void PttEntryDialog::ListParameterFiles(const QString& folder) {

@@ -47,6 +47,8 @@ public:
                  std::uint8_t fixIntervalUnit, std::uint8_t fixInterval);
     // Selects a folder in the tree, as a click on it does.
     void SelectFolder(const QString& path);
+    // Opens the tree at a folder (the home folder until this is called) and lists its files.
+    void StartAt(const QString& folder);
 
     bool Accepted() const { return accepted_; }
     bool ManualMode() const;
@@ -83,6 +85,7 @@ private:
     void ListParameterFiles(const QString& folder);
     void SortFileList();
     bool ValidateManualFields();
+    void GoToTypedFolder();
 
     SettingsStore& settings_;
     DialogHooks hooks_;
@@ -91,6 +94,8 @@ private:
 
     QRadioButton* RadioBtnPPF = nullptr;
     QFileSystemModel* folderModel_ = nullptr;
+    // The tree's folder as a path the user can also type (Enter goes there).
+    QLineEdit* EditFolderPath = nullptr;
     QTreeView* PTShellTree1 = nullptr;
     QTreeWidget* ListViewPPF = nullptr;
     QRadioButton* RadioBtnManual = nullptr;

@@ -13,6 +13,7 @@
 #include "core/registry/ptt_registry.h"
 #include "core/registry/settings_store.h"
 #include "gui/dialogs/dialog_widgets.h"
+#include "gui/dialogs/ppf_start_folder.h"
 #include "gui/dialogs/ptt_entry_dialog.h"
 #include "gui/dialogs/settings_write_check.h"
 #include "gui/help_router.h"
@@ -190,6 +191,7 @@ PttListEntry PttPropertiesDialog::ManualEntry(const PttEntryDialog& dialog) {
 void PttPropertiesDialog::OnAddClicked() {
     TakeCheckBoxes();
     PttEntryDialog dialog(settings_, this, hooks_);
+    dialog.StartAt(ParameterFileStartFolder(entries_));
     hooks_.execDialog(dialog);
     if (!dialog.Accepted()) return;
     if (dialog.ManualMode()) {

@@ -13,6 +13,7 @@
 #include "gui/dialogs/dialog_widgets.h"
 #include "gui/dialogs/field_colour.h"
 #include "gui/dialogs/folder_creation.h"
+#include "gui/dialogs/radio_focus.h"
 #include "gui/dialogs/settings_write_check.h"
 #include "gui/help_router.h"
 
@@ -28,6 +29,7 @@ QGroupBox* RadioGroup(const char* title, QRadioButton* first, QRadioButton* seco
         radio->setParent(group);
         layout->addWidget(radio);
     }
+    TabToCheckedRadio({first, second});
     return group;
 }
 

@@ -67,6 +67,11 @@ int main(int argc, char** argv) {
     const auto options = tessel::gui::ParseGuiOptions(arguments, &exitCode);
     if (!options) return exitCode;
 
+    // A desktop scale of 1.25 or 1.5 is not drawn by Qt at fractional device pixels, where frames
+    // lose their right-hand lines: Qt takes the whole part (1 or 2), and the window grows by the
+    // rest through the screen's dots per inch, as the window's sizes are given at 96 dpi.
+    // QT_SCALE_FACTOR_ROUNDING_POLICY still overrides this.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tessel-gui"));
     QApplication::setApplicationDisplayName(QString::fromLatin1(tessel::gui::kApplicationTitle));

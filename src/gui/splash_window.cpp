@@ -1,16 +1,20 @@
 #include "gui/splash_window.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 
 #include "core/registry/settings_store.h"
 #include "gui/application_title.h"
 
 namespace tessel::gui {
-namespace {
 
-QPixmap SplashArtwork() {
-    QPixmap pixmap(360, 180);
+QPixmap SplashArtwork(qreal devicePixelRatio) {
+    // Drawn at the screen's own pixels; the coordinates below are the splash's logical ones.
+    const QSize size(360, 180);
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(QColor(0x1f, 0x4e, 0x79));
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -26,13 +30,18 @@ QPixmap SplashArtwork() {
     return pixmap;
 }
 
-}  // namespace
+qreal ScreenPixelRatio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
 
 bool SplashSettingOn(const SettingsStore& settings) {
     return settings.ReadString("Misc", "Splash", "On") == "On";
 }
 
-SplashWindow::SplashWindow() : QSplashScreen(SplashArtwork(), Qt::WindowStaysOnTopHint) {
+SplashWindow::SplashWindow(qreal devicePixelRatio)
+    : QSplashScreen(SplashArtwork(devicePixelRatio > 0 ? devicePixelRatio : ScreenPixelRatio()),
+                    Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("SplashWindow"));
 }
 

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The README's pictures: the main window after converting the example data (scripts/screenshot.sh)
-# and the settings dialogs (tessel-dialog-pictures). Runs without a display, on Qt's offscreen platform.
+# and the settings dialogs (tessel-dialog-pictures), at 1x and at 2x scale (NAME-2x.png). Runs
+# without a display, on Qt's offscreen platform.
 #
 # Usage: scripts/screenshots.sh BUILD_DIR [OUTPUT_DIR]   (default: docs/ of the source tree)
 set -eu
@@ -14,3 +15,14 @@ pictures="$build/src/gui/tessel-dialog-pictures"
 
 sh "$root/scripts/screenshot.sh" "$build" "$out/screenshot-main.png"
 QT_QPA_PLATFORM=offscreen "$pictures" "$out"
+
+# 2x: the same pictures drawn at twice the pixels, as on a 2x desktop.
+twice=$(mktemp -d)
+trap 'rm -rf "$twice"' EXIT
+QT_SCALE_FACTOR=2 sh "$root/scripts/screenshot.sh" "$build" "$twice/screenshot-main.png" >/dev/null
+QT_SCALE_FACTOR=2 QT_QPA_PLATFORM=offscreen "$pictures" "$twice" >/dev/null
+for picture in "$twice"/*.png; do
+    name=$(basename "$picture" .png)
+    mv "$picture" "$out/$name-2x.png"
+    echo "$out/$name-2x.png"
+done

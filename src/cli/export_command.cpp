@@ -72,7 +72,8 @@ ExportCommand::ExportCommand(CLI::App& app) {
         ->check(CLI::PositiveNumber);
     command_->add_option("--from", from_, "First fix time to export (UTC): yyyy-mm-dd[ HH:MM[:SS]]");
     command_->add_option("--to", to_, "Last fix time to export (UTC); a date alone includes that day");
-    command_->add_option("--ptt", ptts_, "Export only this PTT (repeatable)")->take_last();
+    // One ID each time, so that a report folder after it is not read as an ID.
+    command_->add_option("--ptt", ptts_, "Export only this PTT (repeatable)")->allow_extra_args(false);
     command_->add_option("--deployments", deployments_,
                          "Movebank reference data CSV: tag-local-identifier, individual-local-identifier, "
                          "deploy-on-date, deploy-off-date");

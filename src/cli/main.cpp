@@ -13,9 +13,9 @@
 
 #include "capture_file.h"
 #include "core/registry/settings_store.h"
-#include "core/serial/port_list.h"
 #include "core/version.h"
 #include "export_command.h"
+#include "ports_command.h"
 #include "ppf_command.h"
 #include "ptt_command.h"
 #include "run_options.h"
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     listen->add_option("--capture", capture,
                        "Append the bytes received, as they came, to this file (a receiver file for `convert`)");
 
-    auto* ports = app.add_subcommand("ports", "List the serial devices of this machine");
+    PortsCommand ports(app);
 
     const ExportCommand exportCommand(app);
 
@@ -155,10 +155,7 @@ int main(int argc, char** argv) {
     if (watch->parsed()) return Watch(watchRequest, [&] { return OpenSettings(watchRequest.options); });
     if (ptt.Parsed()) return ptt.Run();
     if (ppf.Parsed()) return ppf.Run();
-    if (ports->parsed()) {
-        for (const auto& p : ListSerialPorts()) std::printf("%s\n", p.c_str());
-        return kExitSuccess;
-    }
+    if (ports.Parsed()) return ports.Run();
     std::fputs(app.help().c_str(), stdout);
     return kExitSuccess;
 }

@@ -114,5 +114,20 @@ TEST_F(ExportAntimeridian, GpxStartsANewSegment) {
     EXPECT_EQ(parts[2][0].x, 179.9);
 }
 
+TEST(ExportAntimeridianPoint, AFixOnTheLineIsAtMinus180InGpx) {
+    // GPX's longitudes run from -180 included to 180 excluded; the report writes the line as 180.
+    TempDir dir;
+    WriteFile(dir / "12345.csv",
+              "2010.01.03,00:00:00,12345,1,Good,2009.12.26,23:59,180.0000,0.0010S\r\n"
+              "2010.01.03,00:00:00,12345,2,Good,2009.12.26,21:04,179.9000W,0.0005S\r\n");
+    const auto run = RunTessel({"export", "-o", (dir / "fixes.gpx").string(), (dir / "12345.csv").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string gpx = ReadFile(dir / "fixes.gpx");
+    EXPECT_NE(gpx.find("<trkpt lat=\"-0.001\" lon=\"-180.0\">"), std::string::npos) << gpx;
+    EXPECT_EQ(gpx.find("</trkseg>"), gpx.rfind("</trkseg>"));  // from 179.9 W to there: no crossing
+    EXPECT_EQ(gpx.find("lon=\"180"), std::string::npos);
+    EXPECT_NE(RunTessel({"export", (dir / "12345.csv").string()}).out.find(",180.0000,-0.0010,"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tessel::exports::test

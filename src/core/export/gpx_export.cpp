@@ -5,6 +5,15 @@
 #include "core/export/gdal_exports.h"
 
 namespace tessel::exports {
+namespace {
+
+// GPX's longitudes stop short of 180: the same meridian is -180 there.
+Position OnGpxMeridians(Position position) {
+    if (position.longitude >= 1800000) position.longitude = -1800000;
+    return position;
+}
+
+}  // namespace
 
 std::optional<std::string> WriteGpx(const std::filesystem::path& file, const TrackSet& set, WriteProgress& progress) {
     GdalMessages messages;
@@ -28,12 +37,17 @@ std::optional<std::string> WriteGpx(const std::filesystem::path& file, const Tra
         for (std::size_t i = track.begin; i < track.end; ++i) {
             // A new segment on the other side of the antimeridian: GPS tools join the points of
             // a segment with straight lines.
-            if (i > track.begin && CrossesAntimeridian(set.fixes[i - 1].position, set.fixes[i].position)) ++segment;
+            if (i > track.begin &&
+                CrossesAntimeridian(OnGpxMeridians(set.fixes[i - 1].position), OnGpxMeridians(set.fixes[i].position))) {
+                ++segment;
+            }
             FeatureHandle feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
             feature->SetField(trackId, static_cast<int>(t));
             feature->SetField(segmentId, segment);
             feature->SetField(trackName, name.c_str());
             fields->Fill(*feature, set.fixes[i], track);
+            const LonLat place = DegreesOf(OnGpxMeridians(set.fixes[i].position));
+            feature->GetGeometryRef()->toPoint()->setX(place.longitude);
             if (layer->CreateFeature(feature.get()) != OGRERR_NONE) return messages.Failure("cannot write a fix");
             if (!progress.Step()) return "stopped";
         }

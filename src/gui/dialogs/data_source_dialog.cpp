@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/registry/settings_store.h"
-#include "core/serial/port_list.h"
+#include "core/serial/port_survey.h"
 #include "gui/dialogs/dialog_placement.h"
 #include "gui/dialogs/dialog_widgets.h"
 #include "gui/dialogs/field_colour.h"
@@ -70,7 +70,7 @@ std::string FolderOf(const QString& file) {
 
 DataSourceDialog::DataSourceDialog(SettingsStore& settings, DialogHooks hooks, QWidget* parent,
                                    const std::filesystem::path& systemRoot)
-    : QDialog(parent), settings_(settings), hooks_(std::move(hooks)) {
+    : QDialog(parent), settings_(settings), hooks_(std::move(hooks)), systemRoot_(systemRoot) {
     setObjectName(QStringLiteral("FormSelDataSrc"));
     setWindowTitle(QStringLiteral("Data Source"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -97,7 +97,7 @@ DataSourceDialog::DataSourceDialog(SettingsStore& settings, DialogHooks hooks, Q
     layout->addLayout(ButtonRow(BtnOk, BtnCancel, BtnHelp));
     FixClientSize(*this, 457, 360);
 
-    SetUp(systemRoot);
+    SetUp();
 }
 
 QWidget* DataSourceDialog::CreateReceiverPanel() {
@@ -109,6 +109,9 @@ QWidget* DataSourceDialog::CreateReceiverPanel() {
     ComboSerialPort->setObjectName(QStringLiteral("ComboSerialPort"));
     ComboSerialPort->setMinimumWidth(kComboWidth);
     ComboSerialPort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A device path can be typed, and is kept as typed (a receiver not plugged in yet).
+    ComboSerialPort->setEditable(true);
+    ComboSerialPort->setInsertPolicy(QComboBox::NoInsert);
     connect(RadioKORUB, &QRadioButton::clicked, this, &DataSourceDialog::RadioKORUBClick);
     connect(RadioKORU400, &QRadioButton::clicked, this, &DataSourceDialog::RadioKORU400Click);
 
@@ -165,14 +168,8 @@ QWidget* DataSourceDialog::CreateFileListPanel() {
     return panel;
 }
 
-void DataSourceDialog::SetUp(const std::filesystem::path& systemRoot) {
-    for (const std::string& port : ListSerialPorts(systemRoot)) ComboSerialPort->addItem(FromStd(port));
-    // From the last item to the first: a saved port that is not listed leaves the first selected.
-    const QString savedPort = FromStd(settings_.ReadString(kSection, "ComPort", "x"));
-    for (int i = ComboSerialPort->count() - 1; i >= 0; --i) {
-        ComboSerialPort->setCurrentIndex(i);
-        if (ComboSerialPort->currentText() == savedPort) break;
-    }
+void DataSourceDialog::SetUp() {
+    FillPortBox(FromStd(settings_.ReadString(kSection, "ComPort", "x")));
     EditFolder->setText(FromStd(settings_.ReadString(kSection, "Folder", "")));
 
     LabelComPort->setEnabled(false);
@@ -209,7 +206,21 @@ void DataSourceDialog::showEvent(QShowEvent* event) {
     FormShow();
 }
 
+void DataSourceDialog::FillPortBox(const QString& wanted) {
+    ComboSerialPort->clear();
+    for (const std::string& port : PortChoices(systemRoot_)) ComboSerialPort->addItem(FromStd(port));
+    // From the last item to the first: a port that is not listed leaves the first selected.
+    for (int i = ComboSerialPort->count() - 1; i >= 0; --i) {
+        ComboSerialPort->setCurrentIndex(i);
+        if (ComboSerialPort->currentText() == wanted) return;
+    }
+    // A device path that is not there now (unplugged, or typed ahead) stays as it was.
+    if (wanted.startsWith(QStringLiteral("/dev/"))) ComboSerialPort->setEditText(wanted);
+}
+
 void DataSourceDialog::FormShow() {
+    // The ports as they are at each showing: receivers come and go while the program runs.
+    FillPortBox(ComboSerialPort->currentText());
     for (QWidget* field : {static_cast<QWidget*>(ListBoxFileList), static_cast<QWidget*>(EditFolder)}) {
         if (IsFieldRed(field)) SetFieldColour(field, FieldColour::Window);
     }

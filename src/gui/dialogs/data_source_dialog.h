@@ -63,13 +63,16 @@ private:
     QWidget* CreateReceiverPanel();
     QWidget* CreateFolderPanel();
     QWidget* CreateFileListPanel();
-    void SetUp(const std::filesystem::path& systemRoot);
+    void SetUp();
+    // The machine's ports now, stable names first, with `wanted` selected or kept as typed.
+    void FillPortBox(const QString& wanted);
     void FormShow();
     // The receiver, folder and file-list columns of the control-state table.
     void ApplySourceState(bool receiver, bool folder, bool fileList);
 
     SettingsStore& settings_;
     DialogHooks hooks_;
+    std::filesystem::path systemRoot_;  // where the serial ports are listed from
     int tag_ = 0;
 
     QButtonGroup* radioGroup_ = nullptr;

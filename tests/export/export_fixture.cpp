@@ -63,8 +63,11 @@ std::filesystem::path ExamplesFolder() {
 
 ConvertedExamples::ConvertedExamples() {
     std::filesystem::create_directory(Reports());
-    std::string settings = ReadFile(ExamplesFolder() / "Tessel.ini.in");
-    for (const auto& [mark, value] : {std::pair{std::string("@EXAMPLES@"), ExamplesFolder().string()},
+    // A copy of its own: a run locks its input files, and other tests convert the examples too.
+    const auto examples = Root() / "examples";
+    std::filesystem::copy(ExamplesFolder(), examples, std::filesystem::copy_options::recursive);
+    std::string settings = ReadFile(examples / "Tessel.ini.in");
+    for (const auto& [mark, value] : {std::pair{std::string("@EXAMPLES@"), examples.string()},
                                       std::pair{std::string("@REPORTS@"), Reports().string()}}) {
         for (auto at = settings.find(mark); at != std::string::npos; at = settings.find(mark)) {
             settings.replace(at, mark.size(), value);

@@ -65,12 +65,7 @@ bool FileChannel::RequestLine(MoveMethod move) {
                 line_.clear();
             }
         }
-        if (!lineReady_) {
-            move_ = move;
-            positioned_ = false;
-            command_ = Command::ReadLine;
-            inWorker_ = true;
-        }
+        if (!lineReady_) HandToWorker(Command::ReadLine, move);
     }
     if (deliveredLength > 0) {
         Post(deliveredLength, kStatusSuccess);
@@ -86,23 +81,15 @@ bool FileChannel::RequestChunk(MoveMethod move) {
         if (busy_) return false;
         busy_ = true;
         lineReady_ = false;
-        move_ = move;
-        positioned_ = false;
-        command_ = Command::ReadChunk;
-        inWorker_ = true;
+        HandToWorker(Command::ReadChunk, move);
     }
     worker_.Submit([this](bool mayWait) { Serve(mayWait); });
     return true;
 }
 
 std::string FileChannel::TakeChunk() {
-    std::lock_guard lock(mutex_);
-    if (!busy_ || !lineReady_) return {};
-    lineReady_ = false;
-    busy_ = false;
-    idle_.notify_all();
     std::string chunk;
-    chunk.swap(line_);
+    if (TakeDelivered()) chunk.swap(line_);
     return chunk;
 }
 
@@ -112,10 +99,7 @@ bool FileChannel::RequestWrite(std::string bytes, MoveMethod move) {
         if (busy_) return false;
         busy_ = true;
         writeBuffer_ = std::move(bytes);
-        move_ = move;
-        positioned_ = false;
-        command_ = Command::Write;
-        inWorker_ = true;
+        HandToWorker(Command::Write, move);
     }
     worker_.Submit([this](bool mayWait) { Serve(mayWait); });
     return true;
@@ -139,13 +123,25 @@ WriteResult FileChannel::WaitForLastWrite() {
     return lastWrite_;
 }
 
-std::string FileChannel::TakeLine() {
+bool FileChannel::TakeDelivered() {
     std::lock_guard lock(mutex_);
-    if (!busy_ || !lineReady_) return {};
+    if (!busy_ || !lineReady_) return false;
     lineReady_ = false;
     busy_ = false;
     idle_.notify_all();
-    return line_.substr(0, line_.find('\0'));
+    return true;
+}
+
+std::string FileChannel::TakeLine() {
+    // What was delivered is the caller's until the next request.
+    return TakeDelivered() ? line_.substr(0, line_.find('\0')) : std::string();
+}
+
+void FileChannel::HandToWorker(Command command, MoveMethod move) {
+    move_ = move;
+    positioned_ = false;
+    command_ = command;
+    inWorker_ = true;
 }
 
 bool FileChannel::TakeBufferedLine(std::string& line) {

@@ -68,6 +68,11 @@ public:
 private:
     enum class Command { None, ReadLine, ReadChunk, Write };
 
+    // Under the lock: the request goes to the worker.
+    void HandToWorker(Command command, MoveMethod move);
+    // Under no lock: a delivered line or chunk is taken and the file is idle again; false when
+    // nothing was delivered.
+    bool TakeDelivered();
     void Serve(bool mayWait);
     std::uint16_t EnsureOpen(bool mayWait);
     std::uint16_t OpenForReading();

@@ -1,6 +1,5 @@
 #include "core/serial/port_problem.h"
 
-#include <grp.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -8,22 +7,10 @@
 #include <vector>
 
 #include "core/posix/regular_file_reader.h"
+#include "core/serial/port_access.h"
 
 namespace tessel {
-namespace {
-
-std::optional<std::string> GroupName(gid_t gid) {
-    std::vector<char> buffer(4096);
-    group entry{};
-    group* found = nullptr;
-    while (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20)) {
-        buffer.resize(buffer.size() * 2);
-    }
-    if (found == nullptr) return std::nullopt;
-    return std::string(found->gr_name);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<std::string> PortPathProblem(const std::string& path) {
     struct stat st {};
@@ -38,7 +25,7 @@ std::string PortOpenProblem(const std::string& path, int error) {
     if ((error != EACCES && error != EPERM) || ::stat(path.c_str(), &st) != 0) return text;
     // Serial devices are usually opened through their group (dialout on Debian).
     if (st.st_gid != 0 && (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP)) {
-        const auto name = GroupName(st.st_gid);
+        const auto name = GroupNameOf(st.st_gid);
         text += " (the device belongs to group " + name.value_or(std::to_string(st.st_gid)) +
                 ": add the user to it and log in again)";
     }

@@ -176,6 +176,19 @@ void SettingsSeeds(const fs::path& dir, const fs::path& ppfDir) {
           "[pttproperties]\r\nPTT9=USER,Yes,9,0,1,hours,0,0\r\n");
 }
 
+// Report lines in both coordinate styles, an error report and a fix without a date.
+void ReportLineSeeds(const fs::path& dir) {
+    const char* lines[] = {
+        "2025.07.01,00:00:00,12345,1,Good,2025.06.30,23:00,147.5217W,65.2380N",
+        "2025.07.01\t00:00:00\t12345\t2\tGood\t2025.06.30\t22:02:30\t-147.5182\t-65.2340\r",
+        "2025.07.01,00:00:00,12345,3,Bad,Error,Error,Error,Error",
+        "2025.07.01,00:00:00,12345,0,Invalid message,,,,",
+        "Error,Error,23456,1,Good,2025.06.30,21:01,180.0000,90.0000",
+    };
+    int n = 0;
+    for (const char* line : lines) Write(dir / ("line" + std::to_string(n++)), line);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,7 +198,7 @@ int main(int argc, char** argv) {
     }
     const fs::path dir = argv[1];
     for (const char* target :
-         {"input_file", "message", "parameter_image", "settings", "fix_times", "argos_xml", "ppf"}) {
+         {"input_file", "message", "parameter_image", "settings", "fix_times", "argos_xml", "report_line", "ppf"}) {
         fs::create_directories(dir / target);
     }
     fuzz::FuzzRegistry world(true);
@@ -196,6 +209,7 @@ int main(int argc, char** argv) {
     MessageSeeds(dir / "message", world);
     InputSeeds(dir / "input_file", world);
     XmlSeeds(dir / "argos_xml", world);
+    ReportLineSeeds(dir / "report_line");
     ImageSeeds(dir / "parameter_image", dir / "ppf");
     SettingsSeeds(dir / "settings", dir / "ppf");
     return 0;

@@ -9,7 +9,7 @@ build="$1"
 seconds="${2:-60}"
 timeout="${FUZZ_TIMEOUT:-1}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
-targets="input_file message parameter_image settings fix_times argos_xml"
+targets="input_file message parameter_image settings fix_times argos_xml report_line"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
       -DTESSEL_FUZZ=ON -DTESSEL_BUILD_TESTS=OFF -DTESSEL_BUILD_BENCH=OFF -DTESSEL_BUILD_GUI=OFF >/dev/null

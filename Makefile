@@ -3,10 +3,11 @@ CMAKE_GEN   := -G Ninja
 RELEASE_DIR := build/release
 CHECK_DIR   := build/check
 FUZZ_DIR    := build/fuzz
+PACKAGE_DIR ?= build/package
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 
-.PHONY: all deps build demo check format fuzz bench screenshots clean
+.PHONY: all deps build demo check format fuzz bench screenshots package package-test clean
 
 all: build
 
@@ -48,6 +49,19 @@ bench: build
 screenshots: build
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target tessel-dialog-pictures
 	@sh scripts/screenshots.sh $(RELEASE_DIR) docs
+
+# The Debian package (CPack) in $(PACKAGE_DIR), installed to /usr.
+package: deps
+	@sh scripts/install-deps.sh package
+	cmake -S . -B $(PACKAGE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	      -DTESSEL_BUILD_TESTS=OFF -DTESSEL_BUILD_BENCH=OFF
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	rm -f $(PACKAGE_DIR)/tessel_*.deb
+	cd $(PACKAGE_DIR) && cpack -G DEB
+
+# lintian, then the package installed into a root of its own, its programs run, and purged.
+package-test: package
+	@sh scripts/package-test.sh $(PACKAGE_DIR)/tessel_*.deb
 
 clean:
 	rm -rf build

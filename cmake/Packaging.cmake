@@ -34,6 +34,13 @@ endif()
 install(FILES ${_share}/bash-completion/tessel DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${_packaging}/copyright ${_made}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tessel)
 
+# The land of the Tracks map (Natural Earth, public domain; credited in doc/tessel/copyright). The
+# desktop program's build installs it too; the same file twice is one file in the package.
+set(_land_map ${_share}/map/ne_110m_land.geojson)
+if(TARGET tessel-gui AND EXISTS ${_land_map})
+  install(FILES ${_land_map} DESTINATION ${CMAKE_INSTALL_DATADIR}/tessel/map)
+endif()
+
 # The user's service manager finds the templates without a copy: `systemctl --user enable --now
 # tessel-watch@station`. The system's manager takes copies from <datadir>/tessel/systemd.
 install(FILES ${_share}/systemd/tessel-watch@.service ${_share}/systemd/tessel-listen@.service
@@ -64,18 +71,18 @@ set(CPACK_PACKAGE_CONTACT ${TESSEL_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert Argos and KORU transmissions of GPS PTTs into fix reports")
+# The extended description, after the summary line; CPack indents it and marks the empty line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- A GPS tracking transmitter (PTT) packs up to six GPS fixes into one short
- Argos message. Tessel recognises the input format (Argos DS listings, the
- Argos web service's XML, LUT files, KORU B and KORU-400 receiver files, or
- the receivers' live serial output), deciphers and decodes the fixes of every
- declared PTT, rebuilds their dates and times, and appends them to one CSV or
- TSV report file per PTT.
- .
- The package holds the command line tessel (convert, listen to a receiver,
- watch delivery folders, export to Movebank CSV, GeoJSON, GPX, KML and
- GeoPackage) and the Qt desktop program tessel-gui with a map of the tracks.")
+    "A GPS tracking transmitter (PTT) packs up to six GPS fixes into one short
+Argos message. Tessel recognises the input format (Argos DS listings, the
+Argos web service's XML, LUT files, KORU B and KORU-400 receiver files, or
+the receivers' live serial output), deciphers and decodes the fixes of every
+declared PTT, rebuilds their dates and times, and appends them to one CSV or
+TSV report file per PTT.
+
+The package holds the command line tessel (convert, listen to a receiver,
+watch delivery folders, export to Movebank CSV, GeoJSON, GPX, KML and
+GeoPackage) and the Qt desktop program tessel-gui with a map of the tracks.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TESSEL_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -65,7 +65,8 @@ TEST(TesselGuiManPage, NamesEveryOptionOfItsHelp) {
 #ifndef TESSEL_GUI_PATH
     GTEST_SKIP() << "the desktop program is not built here";
 #else
-    const CliRun run = RunProgram(TESSEL_GUI_PATH, {"--help"}, {"QT_QPA_PLATFORM=offscreen"});
+    const CliRun run =
+        RunProgram(TESSEL_GUI_PATH, {"--help"}, {"QT_QPA_PLATFORM=offscreen", "ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_EQ(run.status, 0) << run.err;
     const ProgramHelp help = ParseHelp(run.out);
     ASSERT_GT(help.options.size(), 3U) << run.out;

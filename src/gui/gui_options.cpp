@@ -21,11 +21,21 @@ std::optional<GuiOptions> ParseGuiOptions(const QStringList& arguments, int* exi
         QStringLiteral("screenshot"),
         QStringLiteral("Convert with the settings, save a picture of the main window to FILE and quit"),
         QStringLiteral("FILE"));
+    const QCommandLineOption tracksScreenshot(
+        QStringLiteral("screenshot-tracks"),
+        QStringLiteral("Convert with the settings, save a picture of the Tracks window fitted to all tracks to FILE "
+                       "and quit; report files or folders given as PATH are shown instead of the run's reports"),
+        QStringLiteral("FILE"));
     // Qt's own options, taken by QApplication.
     const QCommandLineOption platform(QStringLiteral("platform"), QStringLiteral("Qt platform plugin"),
                                       QStringLiteral("NAME"));
     const QCommandLineOption style(QStringLiteral("style"), QStringLiteral("Qt widget style"), QStringLiteral("NAME"));
-    for (const auto* option : {&help, &version, &settings, &screenshot, &platform, &style}) parser.addOption(*option);
+    for (const auto* option : {&help, &version, &settings, &screenshot, &tracksScreenshot, &platform, &style}) {
+        parser.addOption(*option);
+    }
+    parser.addPositionalArgument(QStringLiteral("PATH"),
+                                 QStringLiteral("Report files or folders (--screenshot-tracks)"),
+                                 QStringLiteral("[PATH...]"));
 
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "tessel-gui: %s\n", qPrintable(parser.errorText()));
@@ -44,12 +54,13 @@ std::optional<GuiOptions> ParseGuiOptions(const QStringList& arguments, int* exi
         *exitCode = 0;
         return std::nullopt;
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    if (!parser.positionalArguments().isEmpty() && !parser.isSet(tracksScreenshot)) {
         std::fprintf(stderr, "tessel-gui: unexpected argument %s\n", qPrintable(parser.positionalArguments().first()));
         *exitCode = 2;
         return std::nullopt;
     }
-    return GuiOptions{parser.value(settings), parser.value(screenshot)};
+    return GuiOptions{parser.value(settings), parser.value(screenshot), parser.value(tracksScreenshot),
+                      parser.positionalArguments()};
 }
 
 }  // namespace tessel::gui

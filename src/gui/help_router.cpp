@@ -21,6 +21,7 @@ constexpr Topic kTopics[] = {
     {kHelpReportProperties, "report-properties.html", "topic-1100"},
     {kHelpPttProperties, "ptt-properties.html", "topic-1200"},
     {kHelpProcessingOptions, "processing-options.html", "topic-2600"},
+    {kHelpTracks, "tracks.html", "topic-3000"},
 };
 
 }  // namespace

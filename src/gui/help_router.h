@@ -14,6 +14,7 @@ inline constexpr int kHelpDataSource = 1000;
 inline constexpr int kHelpReportProperties = 1100;
 inline constexpr int kHelpPttProperties = 1200;  // the PTT properties and Add/Edit PTT dialogs
 inline constexpr int kHelpProcessingOptions = 2600;
+inline constexpr int kHelpTracks = 3000;
 
 // The folder holding index.html: <prefix>/share/tessel/help of a program installed in <prefix>/bin,
 // else the folder help next to the program (the build tree's copy); empty when neither is there.

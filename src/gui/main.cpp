@@ -14,6 +14,7 @@
 #include "gui/main_window.h"
 #include "gui/splash_window.h"
 #include "gui/tessel_mutex.h"
+#include "gui/tracks/tracks_screenshot.h"
 #include "gui/window_screenshot.h"
 
 namespace {
@@ -34,7 +35,7 @@ int Run(QApplication& app, const tessel::gui::GuiOptions& options) {
         const QString path = QString::fromLocal8Bit(settings.Path().c_str());
         const QString reason = QString::fromLocal8Bit(problem->c_str());
         std::fprintf(stderr, "tessel-gui: cannot read settings file %s: %s\n", qPrintable(path), qPrintable(reason));
-        if (options.screenshotPath.isEmpty()) {
+        if (options.screenshotPath.isEmpty() && options.tracksScreenshotPath.isEmpty()) {
             QMessageBox::critical(nullptr, QString::fromLatin1(kApplicationTitle),
                                   QStringLiteral("The settings file %1 cannot be read: %2.").arg(path, reason));
         }
@@ -42,7 +43,8 @@ int Run(QApplication& app, const tessel::gui::GuiOptions& options) {
     }
 
     std::unique_ptr<SplashWindow> splash;
-    if (options.screenshotPath.isEmpty() && SplashSettingOn(settings)) {
+    const bool unattended = !options.screenshotPath.isEmpty() || !options.tracksScreenshotPath.isEmpty();
+    if (!unattended && SplashSettingOn(settings)) {
         splash = std::make_unique<SplashWindow>();
         splash->show();
         splash->repaint();
@@ -52,6 +54,12 @@ int Run(QApplication& app, const tessel::gui::GuiOptions& options) {
     if (!options.screenshotPath.isEmpty()) {
         MainWindow form(settings, 0, nullptr, MainWindow::Attendance::Unattended);
         return SaveRunScreenshot(form, options.screenshotPath) ? 0 : 1;
+    }
+    if (!options.tracksScreenshotPath.isEmpty()) {
+        MainWindow form(settings, 0, nullptr, MainWindow::Attendance::Unattended);
+        std::vector<std::filesystem::path> reports;
+        for (const QString& path : options.reportPaths) reports.emplace_back(path.toLocal8Bit().toStdString());
+        return SaveTracksScreenshot(form, reports, options.tracksScreenshotPath) ? 0 : 1;
     }
     MainWindow form(settings);
     form.show();

@@ -30,6 +30,7 @@
 #include "gui/dpi_scaling.h"
 #include "gui/elided_panel.h"
 #include "gui/help_router.h"
+#include "gui/tracks/tracks_window.h"
 #include "gui/warning_box.h"
 
 namespace tessel::gui {
@@ -121,10 +122,12 @@ MainWindow::MainWindow(SettingsStore& settings, int dotsPerInch, QWidget* parent
 
     loop_.SetHandlers({[this](const RunEvent& e) {
                            controller_->HandleEvent(e);
+                           NoteRunEnd();
                            ShowHeldWarnings();
                        },
                        [this] {
                            controller_->OnSilenceTimeout();
+                           NoteRunEnd();
                            ShowHeldWarnings();
                        }});
     // File requests are served on this thread: each costs microseconds on a local disk, while a
@@ -163,6 +166,7 @@ QWidget* MainWindow::CreateToolBar() {
     BtnReportProperties =
         ToolBarButton("BtnReportProperties", "Report Properties", 100, &MainWindow::OnReportPropertiesClicked);
     BtnPTTProperties = ToolBarButton("BtnPTTProperties", "PTT Properties", 100, &MainWindow::OnPTTPropertiesClicked);
+    BtnTracks = ToolBarButton("BtnTracks", "Tracks", 100, &MainWindow::OnTracksClicked);
     BtnStart = ToolBarButton("BtnStart", "Start", 53, &MainWindow::Start);
     BtnStop = ToolBarButton("BtnStop", "Stop", 53, &MainWindow::Stop);
     BtnHelp = ToolBarButton("BtnHelp", "Help", 53, &MainWindow::OnHelpClicked);
@@ -181,7 +185,7 @@ QWidget* MainWindow::CreateToolBar() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     const std::initializer_list<std::initializer_list<QPushButton*>> groups = {
-        {BtnDataSource, BtnProcOptions, BtnReportProperties, BtnPTTProperties},
+        {BtnDataSource, BtnProcOptions, BtnReportProperties, BtnPTTProperties, BtnTracks},
         {BtnStart, BtnStop},
         {BtnHelp, BtnAbout, BtnExit}};
     for (const auto& group : groups) {
@@ -368,9 +372,42 @@ void MainWindow::OnPTTPropertiesClicked() {
     dialogHooks_.execDialog(dialog);
 }
 
+void MainWindow::OnTracksClicked() {
+    TracksWindow& window = Tracks();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+TracksWindow& MainWindow::Tracks() {
+    if (!tracksWindow_) {
+        tracksWindow_ = new TracksWindow(runFixes_, this);
+        // The reports of a run that has ended hold all its fixes; the table may have had room for
+        // only some of them.
+        const bool running = controller_->IsRunActive();
+        tracksWindow_->ShowRun(running, running ? std::vector<std::filesystem::path>{} : WrittenReports());
+    }
+    return *tracksWindow_;
+}
+
+std::vector<std::filesystem::path> MainWindow::WrittenReports() const {
+    std::vector<std::filesystem::path> paths;
+    const std::filesystem::path folder(controller_->PanelText(Panel::ReportDest));
+    for (const std::string& name : runFixes_.WrittenReports()) paths.push_back(folder / name);
+    return paths;
+}
+
+void MainWindow::NoteRunEnd() {
+    const bool active = controller_->IsRunActive();
+    if (runWasActive_ && !active && tracksWindow_) tracksWindow_->RunEnded(WrittenReports());
+    runWasActive_ = active;
+}
+
 void MainWindow::Start() {
     holdWarnings_ = true;
     controller_->Start();
+    runWasActive_ = true;
+    NoteRunEnd();
     holdWarnings_ = false;
     // The warnings of the start (the PTT list, the data source, the port) come at once.
     ShowHeldWarnings(true);
@@ -378,6 +415,7 @@ void MainWindow::Start() {
 
 void MainWindow::Stop() {
     controller_->Stop();
+    NoteRunEnd();
     ShowHeldWarnings();
 }
 
@@ -401,6 +439,7 @@ void MainWindow::OnExitClicked() {
 }
 
 void MainWindow::AddSummaryLine(std::string_view line) {
+    runFixes_.AddSummaryLine(line);
     MemoSummary->appendPlainText(FromStd(line));
     MemoSummary->verticalScrollBar()->setValue(MemoSummary->verticalScrollBar()->maximum());
 }
@@ -431,11 +470,15 @@ void MainWindow::ClearTable() {
     tableFlushTimer_.stop();
     scrollToEnd_ = false;
     model_->Clear();
+    // A new run.
+    runFixes_.Clear();
+    if (tracksWindow_) tracksWindow_->RunStarted();
 }
 
 void MainWindow::AppendTableRow(const ConvertedRow& row) {
     model_->Append(row);
     if (!tableFlushTimer_.isActive()) tableFlushTimer_.start();
+    if (runFixes_.AddRow(row) && tracksWindow_) tracksWindow_->RunRowsAdded();
 }
 
 void MainWindow::RemoveFirstTableRows(std::size_t count) {

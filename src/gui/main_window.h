@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "core/run/run_engine.h"
 #include "core/run/run_view.h"
+#include "core/tracks/run_fixes.h"
 #include "gui/dialogs/dialog_hooks.h"
 #include "gui/qt_event_loop.h"
 
@@ -32,6 +34,7 @@ class ConvDataModel;
 class ConvDataView;
 class DataSourceDialog;
 class ElidedPanel;
+class TracksWindow;
 
 class MainWindow final : public QMainWindow, public RunView {
     Q_OBJECT
@@ -69,6 +72,9 @@ public:
     void OnProcOptionsClicked();
     void OnReportPropertiesClicked();
     void OnPTTPropertiesClicked();
+    void OnTracksClicked();
+    // The Tracks window, made at its first showing (or here) and kept.
+    TracksWindow& Tracks();
     void Start();
     void Stop();
     void OnHelpClicked();
@@ -110,6 +116,9 @@ private:
     QString ReportSeparator() const;
     // Shows the held warnings in one box, unless a run is still going (or `evenDuringRun`).
     void ShowHeldWarnings(bool evenDuringRun = false);
+    // Tells the Tracks window when a run has ended, and which reports it wrote.
+    void NoteRunEnd();
+    std::vector<std::filesystem::path> WrittenReports() const;
 
     SettingsStore& settings_;
     int dotsPerInch_;
@@ -118,6 +127,7 @@ private:
     QPushButton* BtnProcOptions = nullptr;
     QPushButton* BtnReportProperties = nullptr;
     QPushButton* BtnPTTProperties = nullptr;
+    QPushButton* BtnTracks = nullptr;
     QPushButton* BtnStart = nullptr;
     QPushButton* BtnStop = nullptr;
     QPushButton* BtnHelp = nullptr;
@@ -145,6 +155,11 @@ private:
     QStringList heldWarnings_;
     bool holdWarnings_ = false;     // while Start runs
     bool showingWarnings_ = false;  // while the box is open
+
+    // The run's Good fixes as the table gets them, for the Tracks window.
+    tracks::RunFixes runFixes_;
+    TracksWindow* tracksWindow_ = nullptr;
+    bool runWasActive_ = false;
 
     // Declared last: the controller's threads post to the loop until the controller is gone.
     QtEventLoop loop_;

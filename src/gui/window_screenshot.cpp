@@ -10,6 +10,11 @@
 namespace tessel::gui {
 
 bool SaveRunScreenshot(MainWindow& form, const QString& path) {
+    RunConversion(form);
+    return form.grab().save(path);
+}
+
+void RunConversion(MainWindow& form) {
     form.show();
     QApplication::processEvents();
     if (form.Controller().ButtonEnabled(ToolButton::Start)) {
@@ -24,7 +29,6 @@ bool SaveRunScreenshot(MainWindow& form, const QString& path) {
     }
     form.FlushTable();
     QApplication::processEvents();
-    return form.grab().save(path);
 }
 
 }  // namespace tessel::gui

@@ -42,8 +42,8 @@ TEST(MainWindow, FreshSettingsWaitForDataSourceAndReportDestination) {
     EXPECT_EQ(PanelText(form, "PanelReportFileMode"), "Append to existing files");
     EXPECT_FALSE(Child<QPushButton>(form, "BtnStart")->isEnabled());
     EXPECT_FALSE(Child<QPushButton>(form, "BtnStop")->isEnabled());
-    for (const char* name : {"BtnDataSource", "BtnProcOptions", "BtnReportProperties", "BtnPTTProperties", "BtnHelp",
-                             "BtnAbout", "BtnExit"}) {
+    for (const char* name : {"BtnDataSource", "BtnProcOptions", "BtnReportProperties", "BtnPTTProperties", "BtnTracks",
+                             "BtnHelp", "BtnAbout", "BtnExit"}) {
         EXPECT_TRUE(Child<QPushButton>(form, name)->isEnabled()) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(fixture.SettingsPath()));  // reading writes nothing
@@ -68,7 +68,12 @@ TEST(MainWindow, ToolbarTableAndSummaryAsDesigned) {
             << button->text().toStdString();
     }
     EXPECT_EQ(captions, (QStringList{"Data Source", "Processing Options", "Report Properties", "PTT Properties",
-                                     "Start", "Stop", "Help", "About", "Exit"}));
+                                     "Tracks", "Start", "Stop", "Help", "About", "Exit"}));
+    // The settings buttons and Tracks are 100 pixels wide at 96 dpi, Start to Exit 53.
+    EXPECT_EQ(Child<QPushButton>(form, "BtnTracks")->width(),
+              std::max(100, Child<QPushButton>(form, "BtnTracks")->fontMetrics().horizontalAdvance("Tracks") + 12));
+    EXPECT_EQ(Child<QPushButton>(form, "BtnTracks")->x(), Child<QPushButton>(form, "BtnPTTProperties")->x() +
+                                                              Child<QPushButton>(form, "BtnPTTProperties")->width());
 
     // The table's nine columns and alignments; each column holds its caption and its widest text.
     auto* table = Child<QTreeView>(form, "ListViewConvData");

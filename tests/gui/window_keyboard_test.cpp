@@ -59,7 +59,7 @@ TEST(DesktopWindow, ANarrowedWindowCutsTheToolbarOffAndKeepsEveryButtonWhole) {
         form.show();
         auto* bar = Child<QWidget>(form, "ToolBar1");
         QList<QPushButton*> buttons = bar->findChildren<QPushButton*>();
-        ASSERT_EQ(buttons.size(), 9);
+        ASSERT_EQ(buttons.size(), 10);
         const auto sorted = [&] {
             std::sort(buttons.begin(), buttons.end(),
                       [&](auto* a, auto* b) { return a->mapTo(bar, QPoint()).x() < b->mapTo(bar, QPoint()).x(); });
@@ -69,6 +69,7 @@ TEST(DesktopWindow, ANarrowedWindowCutsTheToolbarOffAndKeepsEveryButtonWhole) {
                                 "Processing Options",
                                 "Report Properties",
                                 "PTT Properties",
+                                "Tracks",
                                 "Start",
                                 "Stop",
                                 "Help",

@@ -34,6 +34,11 @@ AboutBox::AboutBox(SettingsStore& settings, QWidget* parent) : QDialog(parent), 
     CheckBoxSplash->setObjectName(QStringLiteral("CheckBoxSplash"));
     CheckBoxSplash->setChecked(SplashSettingOn(settings_));
 
+    // The Tracks window's land: public domain, credit asked for.
+    auto* mapCredit = new QLabel(
+        QStringLiteral("Maps made with Natural Earth. Free vector and raster map data @ naturalearthdata.com."), this);
+    mapCredit->setObjectName(QStringLiteral("LabelMapCredit"));
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("BtnOk"));
     connect(buttons, &QDialogButtonBox::accepted, this, &AboutBox::accept);
@@ -47,6 +52,8 @@ AboutBox::AboutBox(SettingsStore& settings, QWidget* parent) : QDialog(parent), 
     layout->addLayout(version);
     layout->addSpacing(8);
     layout->addWidget(CheckBoxSplash);
+    layout->addSpacing(8);
+    layout->addWidget(mapCredit);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }

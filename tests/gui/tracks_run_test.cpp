@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 
 #include "core/export/fix_collection.h"
 #include "core/export/report_export.h"
 #include "core/tracks/track_palette.h"
+#include "gui/about_box.h"
 #include "gui/main_window.h"
 #include "gui/tracks/tracks_screenshot.h"
 #include "gui/tracks/tracks_window.h"
@@ -133,6 +135,17 @@ TEST(TracksWindow, TheScreenshotConvertsAndPicturesTheFittedTracks) {
             found = image.pixelColor(x, y) == QColor(rgb.red, rgb.green, rgb.blue);
     }
     EXPECT_TRUE(found);
+}
+
+TEST(TracksWindow, TheAboutBoxCreditsNaturalEarth) {
+    GuiFixture fixture;
+    SettingsStore settings(fixture.SettingsPath());
+    gui::AboutBox box(settings);
+    auto* credit = box.findChild<QLabel*>(QStringLiteral("LabelMapCredit"));
+    ASSERT_NE(credit, nullptr);
+    EXPECT_TRUE(credit->text().contains("Made with Natural Earth", Qt::CaseInsensitive))
+        << credit->text().toStdString();
+    EXPECT_TRUE(credit->text().contains("naturalearthdata.com"));
 }
 
 }  // namespace

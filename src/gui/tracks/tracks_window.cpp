@@ -148,7 +148,7 @@ TracksWindow::TracksWindow(const tracks::RunFixes& run, QWidget* parent)
     splitter->addWidget(map_);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({260, 640});
+    splitter->setSizes({340, 620});
 
     auto* credit = new QLabel(QStringLiteral("Land: Made with Natural Earth"), this);
     credit->setObjectName(QStringLiteral("LabelCredit"));

@@ -148,7 +148,7 @@ TracksWindow::TracksWindow(const tracks::RunFixes& run, QWidget* parent)
     splitter->addWidget(map_);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({340, 620});
+    splitter->setSizes({400, 700});
 
     auto* credit = new QLabel(QStringLiteral("Land: Made with Natural Earth"), this);
     credit->setObjectName(QStringLiteral("LabelCredit"));
@@ -160,7 +160,7 @@ TracksWindow::TracksWindow(const tracks::RunFixes& run, QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(splitter, 1);
     layout->addLayout(bottom);
-    resize(960, 600);
+    resize(1120, 640);
 
     refreshTimer_ = new QTimer(this);
     refreshTimer_->setSingleShot(true);

@@ -5,7 +5,9 @@
 
 #include <QImage>
 #include <QLayout>
+#include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -199,6 +201,33 @@ TEST_F(TracksMap, TheTimeRangeHidesFixesOutsideIt) {
     auto* list = window.findChild<QTreeWidget*>(QStringLiteral("ListTracks"));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->topLevelItem(0)->text(2), "2025-07-01 10:00");
+}
+
+TEST_F(TracksMap, TheWheelZoomsAroundThePointerAndADragPans) {
+    Show("12345.csv", Line(12345, "01", "10:00", "100.0000W", "40.0000N"));
+    gui::TrackMap& map = window_->Map();
+    const tracks::MapView before = map.View();
+    const QPointF pointer = map.PositionOf(20, 5);
+    QWheelEvent wheel(pointer, map.mapToGlobal(pointer), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&map, &wheel);
+    EXPECT_NEAR(map.View().pixelsPerDegree, before.pixelsPerDegree * 1.25 * 1.25, 1e-9);
+    const QPointF after = map.PositionOf(20, 5);
+    EXPECT_NEAR(after.x(), pointer.x(), 1e-6);
+    EXPECT_NEAR(after.y(), pointer.y(), 1e-6);
+
+    const QPoint from = map.PositionOf(20, 5).toPoint();
+    QTest::mousePress(&map, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(&map, from + QPoint(30, -20));
+    QTest::mouseRelease(&map, Qt::LeftButton, Qt::NoModifier, from + QPoint(30, -20));
+    const QPointF moved = map.PositionOf(20, 5);
+    EXPECT_NEAR(moved.x(), from.x() + 30, 1.5);
+    EXPECT_NEAR(moved.y(), from.y() - 20, 1.5);
+
+    // Fit comes back to the track.
+    window_->Fit();
+    const QPointF fix = map.PositionOf(-100, 40);
+    EXPECT_TRUE(QRectF(0, 0, map.width(), map.height()).contains(fix));
 }
 
 }  // namespace

@@ -32,6 +32,25 @@ double LongitudeScale(const MapView& view);
 double WorldWidth(const MapView& view);
 
 ScreenPoint Project(const MapView& view, double longitude, double latitude);
+
+// The same projection with the view's scales worked out once, for the many places of a frame.
+class Projector {
+public:
+    explicit Projector(const MapView& view)
+        : x0_(view.width / 2 - view.centreLongitude * LongitudeScale(view)),
+          y0_(view.height / 2 + view.centreLatitude * view.pixelsPerDegree),
+          xScale_(LongitudeScale(view)),
+          yScale_(view.pixelsPerDegree) {}
+    ScreenPoint operator()(double longitude, double latitude) const {
+        return {x0_ + longitude * xScale_, y0_ - latitude * yScale_};
+    }
+
+private:
+    double x0_;
+    double y0_;
+    double xScale_;
+    double yScale_;
+};
 LonLat Unproject(const MapView& view, ScreenPoint point);
 
 // The whole world in a view of this size.

@@ -20,6 +20,9 @@ constexpr int kMostTurns = 6;
 constexpr double kLeastGraticulePixels = 80.0;
 constexpr double kLineWidth = 1.5;
 constexpr int kPointSize = 3;
+// A point covers the pixels around it: a line between points this close adds nothing.
+constexpr double kCoveredPixels = 2.0;
+constexpr std::size_t kMostSmoothLines = 20000;
 constexpr double kNewestRadius = 5.0;
 constexpr double kScaleBarPixels = 120.0;
 constexpr int kLabelMargin = 3;
@@ -40,9 +43,9 @@ std::vector<int> TurnsOfPixels(const MapView& view, double west, double east) {
 // The longitude a run of fixes has reached, each step taken the short way round: a track over the
 // antimeridian goes on past 180 instead of jumping back across the map.
 double Unwrapped(double previous, double longitude) {
-    double step = std::fmod(longitude - previous, 360.0);
-    if (step > 180.0) step -= 360.0;
-    if (step < -180.0) step += 360.0;
+    double step = longitude - previous;
+    while (step > 180.0) step -= 360.0;
+    while (step < -180.0) step += 360.0;
     return previous + step;
 }
 
@@ -72,6 +75,7 @@ void MapPainter::PaintLand(QPainter& painter, const MapView& view, const tracks:
     painter.setPen(QPen(ColourOf(tracks::kLandColour).darker(135), 0.8));
     painter.setBrush(ColourOf(tracks::kLandColour));
     const double world = tracks::WorldWidth(view);
+    const tracks::Projector project(view);
     for (const tracks::LandPolygon& polygon : land.polygons) {
         for (const int turn : TurnsInView(view, polygon.west, polygon.east)) {
             QPainterPath path;
@@ -80,7 +84,7 @@ void MapPainter::PaintLand(QPainter& painter, const MapView& view, const tracks:
                 QPolygonF points;
                 points.reserve(static_cast<qsizetype>(ring.size()));
                 for (const auto& place : ring) {
-                    const ScreenPoint p = Project(view, place.longitude, place.latitude);
+                    const ScreenPoint p = project(place.longitude, place.latitude);
                     points << QPointF(p.x + turn * world, p.y);
                 }
                 path.addPolygon(points);
@@ -135,10 +139,11 @@ void MapPainter::PaintTrack(QPainter& painter, const MapView& view, const MapCon
     double longitude = exports::DegreesOf(fixes.front().position).longitude;
     double west = 0;
     double east = 0;
+    const tracks::Projector project(view);
     for (std::size_t i = 0; i < fixes.size(); ++i) {
         const exports::LonLat place = exports::DegreesOf(fixes[i].position);
         longitude = Unwrapped(longitude, place.longitude);
-        projected_[i] = Project(view, longitude, place.latitude);
+        projected_[i] = project(longitude, place.latitude);
         west = i == 0 ? projected_[i].x : std::min(west, projected_[i].x);
         east = i == 0 ? projected_[i].x : std::max(east, projected_[i].x);
     }
@@ -150,28 +155,37 @@ void MapPainter::PaintTrack(QPainter& painter, const MapView& view, const MapCon
         const double dx = turn * world;
         line_.Clear();
         tracks::Decimate(projected_, dx, grid_, line_);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(QPen(colour, kLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
+        // Lines no longer than a point's reach are covered by the points at their ends; the others
+        // go in one call, smooth unless there are so many that only speed matters.
+        lines_.clear();
+        points_.clear();
         for (std::size_t part = 0; part < line_.partStarts.size(); ++part) {
             const std::size_t begin = line_.partStarts[part];
             const std::size_t end = part + 1 < line_.partStarts.size() ? line_.partStarts[part + 1] : line_.kept.size();
-            if (end - begin < 2) continue;
-            polyline_.clear();
-            for (std::size_t k = begin; k < end; ++k) {
-                const ScreenPoint& p = projected_[line_.kept[k]];
-                polyline_ << QPointF(p.x + dx, p.y);
+            for (std::size_t k = begin + 1; k < end; ++k) {
+                const ScreenPoint& a = projected_[line_.kept[k - 1]];
+                const ScreenPoint& b = projected_[line_.kept[k]];
+                if (std::abs(b.x - a.x) <= kCoveredPixels && std::abs(b.y - a.y) <= kCoveredPixels) continue;
+                lines_.emplace_back(a.x + dx, a.y, b.x + dx, b.y);
             }
-            painter.drawPolyline(polyline_);
         }
+        const bool smooth = lines_.size() <= kMostSmoothLines;
+        painter.setRenderHint(QPainter::Antialiasing, smooth);
+        painter.setPen(smooth ? QPen(colour, kLineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
+                              : QPen(colour, 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawLines(lines_.data(), static_cast<int>(lines_.size()));
         // The points themselves whole and unblended: a fix's pixel has its track's colour.
-        painter.setRenderHint(QPainter::Antialiasing, false);
         for (const std::uint32_t k : line_.kept) {
             const QPointF at(projected_[k].x + dx, projected_[k].y);
             if (at.x() < 0 || at.y() < 0 || at.x() >= view.width || at.y() >= view.height) continue;
-            painter.fillRect(QRectF(std::floor(at.x()) - 1, std::floor(at.y()) - 1, kPointSize, kPointSize), colour);
+            points_.emplace_back(std::floor(at.x()) - 1, std::floor(at.y()) - 1, kPointSize, kPointSize);
             drawn_.push_back({at, static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(offset + k)});
         }
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawRects(points_.data(), static_cast<int>(points_.size()));
         // The newest fix of the time range: a ring around its point.
         const ScreenPoint& newest = projected_.back();
         const QPointF at(newest.x + dx, newest.y);

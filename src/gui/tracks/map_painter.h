@@ -47,7 +47,8 @@ private:
     std::vector<tracks::ScreenPoint> projected_;
     tracks::PixelGrid grid_;
     tracks::DecimatedLine line_;
-    QPolygonF polyline_;
+    std::vector<QLineF> lines_;
+    std::vector<QRectF> points_;
     std::vector<DrawnFix> drawn_;
 };
 

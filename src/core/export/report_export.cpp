@@ -6,7 +6,8 @@
 
 #include "core/export/deployments.h"
 #include "core/export/fix_collection.h"
-#include "core/export/gdal_exports.h"
+#include "core/export/gis_module.h"
+#include "core/export/gis_writers.h"
 #include "core/export/movebank_csv.h"
 #include "core/export/output_file.h"
 #include "core/export/report_files.h"
@@ -54,21 +55,28 @@ std::optional<std::string> WriteMovebankFile(const std::filesystem::path& path, 
     return std::nullopt;
 }
 
-std::optional<std::string> WriteTarget(ExportFormat format, const std::filesystem::path& path, const TrackSet& set,
-                                       WriteProgress& progress) {
+GisWriter GisWriterOf(ExportFormat format, const GisWriters& writers) {
     switch (format) {
-        case ExportFormat::Movebank:
-            return WriteMovebankFile(path, set, progress);
         case ExportFormat::GeoJson:
-            return WriteGeoJson(path, set, progress);
+            return writers.geoJson;
         case ExportFormat::Gpx:
-            return WriteGpx(path, set, progress);
+            return writers.gpx;
         case ExportFormat::Kml:
-            return WriteKml(path, set, progress);
+            return writers.kml;
         case ExportFormat::GeoPackage:
-            return WriteGeoPackage(path, set, progress);
+            return writers.geoPackage;
+        case ExportFormat::Movebank:
+            break;
     }
-    return "unknown format";
+    return nullptr;
+}
+
+std::optional<std::string> WriteTarget(ExportFormat format, const GisModule* gis, const std::filesystem::path& path,
+                                       const TrackSet& set, WriteProgress& progress) {
+    if (format == ExportFormat::Movebank) return WriteMovebankFile(path, set, progress);
+    const GisWriter writer = gis && gis->Writers() ? GisWriterOf(format, *gis->Writers()) : nullptr;
+    if (!writer) return "unknown format";
+    return writer(path, set, progress);
 }
 
 }  // namespace
@@ -78,6 +86,12 @@ ExportResult ExportReports(const ExportRequest& request, const ProgressCallback&
     const bool toStdout = request.output.empty();
     if (toStdout && request.format != ExportFormat::Movebank) {
         return Failure(Status::OutputFailed, "only Movebank CSV goes to the standard output; give an output file");
+    }
+    // A program installed without its GIS writers says so before anything else.
+    std::optional<GisModule> gis;
+    if (request.format != ExportFormat::Movebank) {
+        gis.emplace(GisModule::DefaultCandidates());
+        if (!gis->Writers()) return Failure(Status::OutputFailed, gis->Problem());
     }
     // Before any reading: a refused output should not wait for the reports.
     std::optional<OutputFile> output;
@@ -120,7 +134,7 @@ ExportResult ExportReports(const ExportRequest& request, const ProgressCallback&
     if (toStdout) {
         problem = WriteMovebankCsv(stdout, set.fixes, set.tracks, set.withIndividuals, writing);
     } else {
-        problem = WriteTarget(request.format, output->WorkPath(), set, writing);
+        problem = WriteTarget(request.format, gis ? &*gis : nullptr, output->WorkPath(), set, writing);
         if (!problem) problem = output->Commit();
     }
     if (problem) {

@@ -1,4 +1,4 @@
-#include "core/export/track_fields.h"
+#include "gis/track_fields.h"
 
 namespace tessel::exports {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "core/export/gdal_support.h"
+#include "gis/gdal_support.h"
 
 namespace tessel::exports {
 

@@ -1,4 +1,4 @@
-#include "core/export/gdal_support.h"
+#include "gis/gdal_support.h"
 
 #include <cpl_conv.h>
 #include <cpl_error.h>

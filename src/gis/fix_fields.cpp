@@ -1,4 +1,4 @@
-#include "core/export/fix_fields.h"
+#include "gis/fix_fields.h"
 
 #include "core/export/utc_time.h"
 

@@ -1,6 +1,6 @@
-#include "core/export/fix_fields.h"
-#include "core/export/gdal_exports.h"
-#include "core/export/track_fields.h"
+#include "gis/fix_fields.h"
+#include "gis/track_fields.h"
+#include "gis/writers.h"
 
 namespace tessel::exports {
 namespace {

@@ -1,8 +1,8 @@
 // GDAL's GPX driver writes a <trk> for each run of points with the same track_fid and a
 // <trkseg> for each run of the same track_seg_id; fields beyond GPX's own go to <extensions>.
 
-#include "core/export/fix_fields.h"
-#include "core/export/gdal_exports.h"
+#include "gis/fix_fields.h"
+#include "gis/writers.h"
 
 namespace tessel::exports {
 namespace {

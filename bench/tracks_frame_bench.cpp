@@ -15,6 +15,7 @@
 #include "core/tracks/land_polygons.h"
 #include "core/tracks/map_view.h"
 #include "core/tracks/track_set.h"
+#include "gis/land_polygons_file.h"
 #include "gui/tracks/map_painter.h"
 
 namespace tessel {

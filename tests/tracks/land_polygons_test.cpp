@@ -1,7 +1,6 @@
-#include "core/tracks/land_polygons.h"
-
 #include <gtest/gtest.h>
 
+#include "gis/land_polygons_file.h"
 #include "support/temp_dir.h"
 
 namespace tessel::tracks {

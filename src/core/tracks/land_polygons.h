@@ -1,6 +1,6 @@
 #pragma once
-// The land of the map: Natural Earth's 1:110m land polygons (public domain), read from their
-// GeoJSON file with GDAL. Each polygon keeps its outer ring and its holes, in degrees.
+// The land of the map: Natural Earth's 1:110m land polygons (public domain). Each polygon keeps
+// its outer ring and its holes, in degrees. Read by gis/land_polygons_file.h.
 
 #include <filesystem>
 #include <string>
@@ -20,7 +20,5 @@ struct LandMap {
     std::vector<LandPolygon> polygons;
     std::string problem;  // why the file gave no land: "x.geojson: No such file or directory"
 };
-
-LandMap LoadLandPolygons(const std::filesystem::path& file);
 
 }  // namespace tessel::tracks

@@ -19,6 +19,7 @@
 #include "core/export/export_format.h"
 #include "core/export/report_export.h"
 #include "core/tracks/track_palette.h"
+#include "gis/land_polygons_file.h"
 #include "gui/help_router.h"
 #include "gui/tracks/land_map_file.h"
 #include "gui/tracks/track_map.h"

@@ -1,11 +1,11 @@
-#include "core/tracks/land_polygons.h"
+#include "gis/land_polygons_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 
-#include "core/export/gdal_support.h"
+#include "gis/gdal_support.h"
 
 namespace tessel::tracks {
 namespace {

@@ -87,6 +87,8 @@ echo "  processor time: $cli_cpu s ($(echo "scale=1; $bytes / 1000000 / $cli_cpu
 echo "  peak memory:  $peak KiB ($(cat "$small"/input/* | wc -c) bytes of input: $small_peak KiB)"
 echo "  wc -l:        $wc_seconds s (tessel convert takes $(ratio "$cli_seconds" "$wc_seconds") times as long)"
 echo "  cat:          $cat_seconds s (tessel convert takes $(ratio "$cli_seconds" "$cat_seconds") times as long)"
+startup_seconds=$(best_time "$corpus" sh -c "'$tessel' --version > /dev/null")
+echo "  start-up:     $startup_seconds s for tessel --version ($(ldd "$tessel" | grep -c '=>') shared libraries)"
 
 # The same run in the desktop program, offscreen: it converts, pictures its window and quits.
 if [ -x "$gui" ]; then
@@ -105,7 +107,8 @@ mkdir -p "$corpus/reports"
 
 for b in "$build"/bench/*_bench; do
     [ -x "$b" ] || continue
-    "$b" --benchmark_out="$b.json" --benchmark_out_format=json
+    # The Tracks window's frame time draws offscreen.
+    QT_QPA_PLATFORM=offscreen "$b" --benchmark_out="$b.json" --benchmark_out_format=json
 done
 if [ -f "$build/bench/decode_bench.json" ]; then
     worst=$(sed -n '/"name": "BM_DecodeType2NoKeyFound"/,/items_per_second/s/.*"items_per_second": \([0-9.e+]*\).*/\1/p' \

@@ -76,6 +76,17 @@ for report in $(sed -n 's/^[0-9]* Fixes written to //p' "$work/convert.txt"); do
     [ -s "$home/reports/$report" ] || fail "no report $report"
 done
 
+step "tessel export to GeoPackage, through the installed GIS module"
+as_user env LD_DEBUG=files LD_DEBUG_OUTPUT="$home/ld" \
+    "$root/usr/bin/tessel" export -o "$home/fixes.gpkg" "$home/reports" 2> "$work/export.txt" \
+    || { cat "$work/export.txt"; fail "tessel export"; }
+cat "$work/export.txt"
+module="$(cd "$root" && find usr/lib -name tessel-gis.so)"
+[ -n "$module" ] || fail "no tessel-gis.so in the package"
+grep -q "file=$root/usr/bin/../${module#usr/} \[0\];  dynamically loaded by" "$home"/ld.* \
+    || { grep -h "tessel-gis" "$home"/ld.* || true; fail "tessel export did not load the installed $module"; }
+[ "$(ogrinfo -ro -q "$home/fixes.gpkg" fixes | grep -c '^OGRFeature')" -gt 0 ] || fail "no fixes in the GeoPackage"
+
 step "tessel-gui --screenshot (offscreen)"
 sed "s|^Folder=\$|Folder=$home/gui-reports|" "$home/Tessel.ini" > "$home/gui.ini"
 chown "$user" "$home/gui.ini"

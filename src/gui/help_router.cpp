@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "gui/help_window.h"
+#include "gui/program_data.h"
 
 namespace tessel::gui {
 namespace {
@@ -31,14 +32,8 @@ QString HelpDirectory() {
 }
 
 QString HelpDirectory(const QString& programDir) {
-    // Installed: <prefix>/bin and <prefix>/share; in the build tree the build copies them next to the program.
-    const QDir program(programDir);
-    const QString candidates[] = {program.filePath(QStringLiteral("../" TESSEL_HELP_INSTALL_DIR)),
-                                  program.filePath(QStringLiteral("help"))};
-    for (const QString& dir : candidates) {
-        if (QFileInfo::exists(QDir(dir).filePath(QStringLiteral("index.html")))) return QDir::cleanPath(dir);
-    }
-    return {};
+    return ProgramDataFolder(programDir, QStringLiteral(TESSEL_HELP_INSTALL_DIR), QStringLiteral("help"),
+                             QStringLiteral("index.html"));
 }
 
 QUrl HelpTopicUrl(int topic) {

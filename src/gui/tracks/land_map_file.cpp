@@ -2,7 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+
+#include "gui/program_data.h"
 
 namespace tessel::gui {
 
@@ -11,14 +12,10 @@ QString LandMapFile() {
 }
 
 QString LandMapFile(const QString& programDir) {
-    const QDir program(programDir);
-    const QString candidates[] = {program.filePath(QStringLiteral("../" TESSEL_MAP_INSTALL_DIR)),
-                                  program.filePath(QStringLiteral("map"))};
-    for (const QString& dir : candidates) {
-        const QString file = QDir(dir).filePath(QString::fromLatin1(kLandMapName));
-        if (QFileInfo::exists(file)) return QDir::cleanPath(file);
-    }
-    return {};
+    const QString name = QString::fromLatin1(kLandMapName);
+    const QString dir =
+        ProgramDataFolder(programDir, QStringLiteral(TESSEL_MAP_INSTALL_DIR), QStringLiteral("map"), name);
+    return dir.isEmpty() ? QString() : QDir(dir).filePath(name);
 }
 
 }  // namespace tessel::gui

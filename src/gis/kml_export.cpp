@@ -5,6 +5,7 @@
 #include <set>
 
 #include "gis/fix_fields.h"
+#include "gis/kml_memory.h"
 #include "gis/track_fields.h"
 #include "gis/writers.h"
 
@@ -22,6 +23,7 @@ std::string FolderName(const Track& track, std::set<std::string>& taken) {
 }  // namespace
 
 std::optional<std::string> WriteKml(const std::filesystem::path& file, const TrackSet& set, WriteProgress& progress) {
+    if (auto problem = KmlMemoryProblem(set.fixes.size(), MemAvailableBytes())) return problem;
     GdalMessages messages;
     // Attributes as <Data> elements: with a <Schema> (the default) libkml takes time growing with
     // the square of the placemarks when it writes the file.

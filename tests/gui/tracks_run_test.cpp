@@ -15,6 +15,7 @@
 #include "gui/tracks/tracks_screenshot.h"
 #include "gui/tracks/tracks_window.h"
 #include "gui_fixture.h"
+#include "support/table_rows.h"
 
 namespace tessel::test {
 namespace {
@@ -28,19 +29,7 @@ std::size_t ExportedFixes(const std::vector<std::filesystem::path>& reports) {
 }
 
 ConvertedRow TableRow(const char* ptt, std::uint16_t number, const char* fixTime, const char* longitude) {
-    ConvertedRow row;
-    if (*ptt) {
-        row.txDate = "2025.07.01";
-        row.txTime = "12:00:00";
-        row.pttId = ptt;
-    }
-    row.fixNumber = number;
-    row.status = "Good";
-    row.fixDate = "2025.07.01";
-    row.fixTime = fixTime;
-    row.longitude = longitude;
-    row.latitude = "10.0000N";
-    return row;
+    return test::TableRow(ptt, number, "Good", fixTime, longitude, "10.0000N");
 }
 
 TEST(TracksWindow, TheToolbarButtonOpensTheWindowOnceAndItFollowsTheRowsOfARun) {

@@ -2,24 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/table_rows.h"
+
 namespace tessel::tracks {
 namespace {
 
 ConvertedRow Row(const char* ptt, std::uint16_t number, const char* status, const char* fixTime, const char* longitude,
                  const char* latitude) {
-    ConvertedRow row;
-    if (*ptt) {
-        row.txDate = "2025.07.01";
-        row.txTime = "12:00:00";
-        row.pttId = ptt;
-    }
-    row.fixNumber = number;
-    row.status = status;
-    row.fixDate = *fixTime ? "2025.07.01" : "";
-    row.fixTime = fixTime;
-    row.longitude = longitude;
-    row.latitude = latitude;
-    return row;
+    return test::TableRow(ptt, number, status, fixTime, longitude, latitude);
 }
 
 TEST(RunFixes, TheGoodFixesOfTableRowsCountedOnceEach) {

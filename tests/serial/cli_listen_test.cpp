@@ -72,7 +72,8 @@ TEST(CliListen, APortThatCannotBeOpenedIsNamedWithTheReason) {
          },
          "not a terminal device (a FIFO)"},
         {"not permitted", [&] { return locked.SlavePath(); },
-         "Permission denied (the device belongs to group " + groupName + ": add the user to it and log in again)"},
+         "Permission denied (the device belongs to group " + groupName + ": sudo usermod -aG " + groupName + " " +
+             UnprivilegedUserName() + ", then log in again)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.legend);

@@ -69,8 +69,8 @@ TEST(PortOpenProblem, EachRefusalNamesThePortAndTheReason) {
         {"a device that is no terminal", [] { return std::string("/dev/null"); }, "not a terminal device"},
         {"in use", [&] { return busy.SlavePath(); }, "in use by another program"},
         {"not permitted", [&] { return locked.SlavePath(); },
-         "Permission denied (the device belongs to group " + GroupOf(locked.SlavePath()) +
-             ": add the user to it and log in again)"},
+         "Permission denied (the device belongs to group " + GroupOf(locked.SlavePath()) + ": sudo usermod -aG " +
+             GroupOf(locked.SlavePath()) + " " + test::UnprivilegedUserName() + ", then log in again)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.legend);

@@ -3,6 +3,7 @@
 // user: when the tests run as root the child drops to nobody (uid and gid 65534); otherwise it
 // keeps the test's own user.
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,6 +22,12 @@ inline constexpr uid_t kNobody = 65534;
 // The user the child runs as.
 inline uid_t UnprivilegedUid() {
     return ::geteuid() == 0 ? kNobody : ::geteuid();
+}
+
+// That user's name, as the advice for a refused device names it.
+inline std::string UnprivilegedUserName() {
+    const passwd* entry = ::getpwuid(UnprivilegedUid());
+    return entry != nullptr ? entry->pw_name : std::to_string(UnprivilegedUid());
 }
 
 // Gives a path to that user (a no-op when it is the test's own user).

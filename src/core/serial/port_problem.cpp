@@ -10,7 +10,6 @@
 #include "core/serial/port_access.h"
 
 namespace tessel {
-namespace {}  // namespace
 
 std::optional<std::string> PortPathProblem(const std::string& path) {
     struct stat st {};
@@ -23,12 +22,9 @@ std::string PortOpenProblem(const std::string& path, int error) {
     std::string text = std::strerror(error);
     struct stat st {};
     if ((error != EACCES && error != EPERM) || ::stat(path.c_str(), &st) != 0) return text;
-    // Serial devices are usually opened through their group (dialout on Debian).
-    if (st.st_gid != 0 && (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP)) {
-        const auto name = GroupNameOf(st.st_gid);
-        text += " (the device belongs to group " + name.value_or(std::to_string(st.st_gid)) +
-                ": add the user to it and log in again)";
-    }
+    // The same advice as `tessel ports`: the group to join and the command, or a new login.
+    const std::string hint = AccessHint(st, AccessIdentity::OfProcess(), GroupNameOf(st.st_gid));
+    if (!hint.empty()) text += " (" + hint + ")";
     return text;
 }
 

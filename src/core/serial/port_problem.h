@@ -11,9 +11,9 @@ namespace tessel {
 // terminal device (a regular file)", ...). Looks without opening.
 std::optional<std::string> PortPathProblem(const std::string& path);
 
-// The reason for an open(2) of `path` that failed with `error`; a refused permission names the
-// group that owns the device: "Permission denied (the device belongs to group dialout: add the
-// user to it and log in again)".
+// The reason for an open(2) of `path` that failed with `error`; a refused permission comes with
+// the advice `tessel ports` gives: "Permission denied (the device belongs to group dialout: sudo
+// usermod -aG dialout alice, then log in again)".
 std::string PortOpenProblem(const std::string& path, int error);
 
 }  // namespace tessel

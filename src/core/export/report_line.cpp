@@ -27,38 +27,6 @@ bool SplitFields(std::string_view line, Fields& fields) {
     return true;
 }
 
-std::optional<unsigned> Digits(std::string_view text, std::size_t count) {
-    if (text.size() != count) return std::nullopt;
-    unsigned value = 0;
-    for (const char c : text) {
-        if (!integer_text::IsDecimalDigit(c)) return std::nullopt;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-    }
-    return value;
-}
-
-// "yyyy.mm.dd" as days since 1970.
-std::optional<std::int64_t> ParseDate(std::string_view text) {
-    if (text.size() != 10 || text[4] != '.' || text[7] != '.') return std::nullopt;
-    const auto year = Digits(text.substr(0, 4), 4);
-    const auto month = Digits(text.substr(5, 2), 2);
-    const auto day = Digits(text.substr(8, 2), 2);
-    if (!year || !month || !day) return std::nullopt;
-    return DaysOfDate({static_cast<int>(*year), *month, *day});
-}
-
-// "HH:MM" (fix times) or "HH:MM:SS" (transmission and error-report times) as seconds of the day.
-std::optional<std::int64_t> ParseClock(std::string_view text) {
-    if ((text.size() != 5 && text.size() != 8) || text[2] != ':' || (text.size() == 8 && text[5] != ':')) {
-        return std::nullopt;
-    }
-    const auto hour = Digits(text.substr(0, 2), 2);
-    const auto minute = Digits(text.substr(3, 2), 2);
-    const auto second = text.size() == 8 ? Digits(text.substr(6, 2), 2) : std::optional<unsigned>(0);
-    if (!hour || !minute || !second || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
-    return *hour * 3600 + *minute * 60 + *second;
-}
-
 // A date and a time that are both texts the run writes: a time, or "Error" for either.
 struct TimeField {
     bool valid = false;
@@ -66,8 +34,8 @@ struct TimeField {
 };
 
 TimeField ParseTime(std::string_view date, std::string_view clock, bool emptyAllowed) {
-    const auto days = ParseDate(date);
-    const auto inDay = ParseClock(clock);
+    const auto days = DaysOfDateText(date, '.');
+    const auto inDay = SecondsOfClockText(clock);
     const auto known = [&](std::string_view text, bool parsed) {
         return parsed || text == kError || (emptyAllowed && text.empty());
     };

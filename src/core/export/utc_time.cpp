@@ -40,6 +40,14 @@ Clock ClockOf(std::int64_t seconds) {
             static_cast<unsigned>(inDay % 60)};
 }
 
+// Year, month, day, hour, minute, second through a printf format.
+std::string TimeText(std::int64_t seconds, const char* format) {
+    const Clock c = ClockOf(seconds);
+    char text[40];
+    std::snprintf(text, sizeof text, format, c.date.year, c.date.month, c.date.day, c.hour, c.minute, c.second);
+    return text;
+}
+
 // A fixed number of digits, the whole text.
 std::optional<unsigned> Digits(std::string_view text, std::size_t count) {
     if (text.size() != count) return std::nullopt;
@@ -80,32 +88,38 @@ CivilDate DateOfDays(std::int64_t days) {
     return date;
 }
 
+std::optional<std::int64_t> DaysOfDateText(std::string_view text, char mark) {
+    if (text.size() != 10 || text[4] != mark || text[7] != mark) return std::nullopt;
+    const auto year = Digits(text.substr(0, 4), 4);
+    const auto month = Digits(text.substr(5, 2), 2);
+    const auto day = Digits(text.substr(8, 2), 2);
+    if (!year || !month || !day) return std::nullopt;
+    return DaysOfDate({static_cast<int>(*year), *month, *day});
+}
+
+std::optional<std::int64_t> SecondsOfClockText(std::string_view text) {
+    if ((text.size() != 5 && text.size() != 8) || text[2] != ':' || (text.size() == 8 && text[5] != ':')) {
+        return std::nullopt;
+    }
+    const auto hour = Digits(text.substr(0, 2), 2);
+    const auto minute = Digits(text.substr(3, 2), 2);
+    const auto second = text.size() == 8 ? Digits(text.substr(6, 2), 2) : std::optional<unsigned>(0);
+    if (!hour || !minute || !second || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
+    return *hour * 3600 + *minute * 60 + *second;
+}
+
 std::string MovebankTimeText(std::int64_t seconds) {
-    const Clock c = ClockOf(seconds);
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02u:%02u:%02u.000", c.date.year, c.date.month, c.date.day, c.hour,
-                  c.minute, c.second);
-    return text;
+    return TimeText(seconds, "%04d-%02u-%02u %02u:%02u:%02u.000");
 }
 
 std::string IsoTimeText(std::int64_t seconds) {
-    const Clock c = ClockOf(seconds);
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02u:%02u:%02uZ", c.date.year, c.date.month, c.date.day, c.hour,
-                  c.minute, c.second);
-    return text;
+    return TimeText(seconds, "%04d-%02u-%02uT%02u:%02u:%02uZ");
 }
 
 std::optional<std::int64_t> ParseTimeBound(std::string_view text, bool endOfDay) {
     if (text.ends_with('Z')) text.remove_suffix(1);
     if (text.size() < 10) return std::nullopt;
-    const char dateMark = text[4];
-    if ((dateMark != '-' && dateMark != '.') || text[7] != dateMark) return std::nullopt;
-    const auto year = Digits(text.substr(0, 4), 4);
-    const auto month = Digits(text.substr(5, 2), 2);
-    const auto day = Digits(text.substr(8, 2), 2);
-    if (!year || !month || !day) return std::nullopt;
-    const auto days = DaysOfDate({static_cast<int>(*year), *month, *day});
+    const auto days = DaysOfDateText(text.substr(0, 10), text[4] == '.' ? '.' : '-');
     if (!days) return std::nullopt;
     const std::int64_t start = *days * kSecondsPerDay;
     if (text.size() == 10) return endOfDay ? start + kSecondsPerDay - 1 : start;
@@ -119,14 +133,9 @@ std::optional<std::int64_t> ParseTimeBound(std::string_view text, bool endOfDay)
         }
         clock = clock.substr(0, 8);
     }
-    if ((clock.size() != 5 && clock.size() != 8) || clock[2] != ':' || (clock.size() == 8 && clock[5] != ':')) {
-        return std::nullopt;
-    }
-    const auto hour = Digits(clock.substr(0, 2), 2);
-    const auto minute = Digits(clock.substr(3, 2), 2);
-    const auto second = clock.size() == 8 ? Digits(clock.substr(6, 2), 2) : std::optional<unsigned>(0);
-    if (!hour || !minute || !second || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
-    return start + *hour * 3600 + *minute * 60 + *second;
+    const auto inDay = SecondsOfClockText(clock);
+    if (!inDay) return std::nullopt;
+    return start + *inDay;
 }
 
 }  // namespace tessel::exports

@@ -19,6 +19,12 @@ struct CivilDate {
 std::optional<std::int64_t> DaysOfDate(const CivilDate& date);
 CivilDate DateOfDays(std::int64_t days);
 
+// "yyyy.mm.dd" (the reports' dates, mark '.') or "yyyy-mm-dd" (mark '-') as days since 1970;
+// empty when the text is not such a date.
+std::optional<std::int64_t> DaysOfDateText(std::string_view text, char mark);
+// "HH:MM" or "HH:MM:SS" as seconds of the day; empty when the text is not such a time.
+std::optional<std::int64_t> SecondsOfClockText(std::string_view text);
+
 // "yyyy-MM-dd HH:mm:ss.SSS", as Movebank takes its timestamps (always UTC, no zone mark).
 std::string MovebankTimeText(std::int64_t seconds);
 // "yyyy-MM-ddTHH:mm:ssZ" (ISO 8601 / RFC 3339), as KML's <when> and GPX's <time> want it.

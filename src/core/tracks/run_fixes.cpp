@@ -1,15 +1,12 @@
 #include "core/tracks/run_fixes.h"
 
 #include "core/export/report_line.h"
+#include "core/text/ascii_text.h"
 
 namespace tessel::tracks {
 namespace {
 
 constexpr std::string_view kWrittenTo = " Fixes written to ";
-
-bool AllDigits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
 
 }  // namespace
 

@@ -27,8 +27,7 @@ std::uint16_t WriteStatus(const fs::path& path) {
     Inbox inbox;
     FileWorker worker;
     auto report = OpenReport(path, worker, inbox);
-    const std::vector<std::string> lines{"2009.07.06,06:58:58,12345,1,Good"};
-    EXPECT_TRUE(report->WriteLines(lines));
+    EXPECT_TRUE(report->WriteBytes("2009.07.06,06:58:58,12345,1,Good\r\n"));
     return inbox.Next().status;
 }
 
@@ -120,8 +119,7 @@ TEST(FileSafety, AppendingStartsOnANewLine) {
         Inbox inbox;
         FileWorker worker;
         auto report = OpenReport(dir / "12345.csv", worker, inbox);
-        const std::vector<std::string> lines{"new"};
-        ASSERT_TRUE(report->WriteLines(lines));
+        ASSERT_TRUE(report->WriteBytes("new\r\n"));
         const FileEvent n = inbox.Next();
         EXPECT_EQ(n.status, kStatusSuccess);
         EXPECT_EQ(n.count, 5u);  // the bytes of the request, not the line end put before them
@@ -177,8 +175,7 @@ TEST(FileSafety, AWriteWaitingForALockLeavesTheCallersThread) {
     Inbox inbox;
     FileWorker worker(FileWorker::Mode::CallerThreadUnlessWaiting);
     auto report = OpenReport(dir / "12345.csv", worker, inbox);
-    const std::vector<std::string> lines{"a", "b"};
-    ASSERT_TRUE(report->WriteLines(lines));
+    ASSERT_TRUE(report->WriteBytes("a\r\nb\r\n"));
     EXPECT_FALSE(inbox.NextWithin(100ms).has_value());
     ::close(holder);  // the other program lets go
     EXPECT_EQ(inbox.Next().status, kStatusSuccess);

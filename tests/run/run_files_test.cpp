@@ -181,16 +181,14 @@ TEST(RunFiles, WritesAppendWholeLines) {
     {
         ReportFile report(path.string(), worker, inbox);
         WorkerHold hold(worker);
-        const std::vector<std::string> lines{"a,b", "c"};
-        ASSERT_TRUE(report.WriteLines(lines));
-        EXPECT_FALSE(report.WriteText("refused while busy"));
+        ASSERT_TRUE(report.WriteBytes("a,b\r\nc\r\n"));
+        EXPECT_FALSE(report.WriteBytes("refused while busy\r\n"));
         hold.Release();
         const FileEvent n = inbox.Next();
         EXPECT_EQ(n.status, kStatusSuccess);
         EXPECT_EQ(n.role, FileRole::Report);
         EXPECT_EQ(n.count, 8u);
-        const std::vector<std::string> more{"d,e"};
-        EXPECT_EQ(report.WriteLinesNow(more).status, kStatusSuccess);
+        EXPECT_EQ(report.WriteBytesNow("d,e\r\n").status, kStatusSuccess);
     }
     EXPECT_EQ(test::ReadFile(path), "old\r\na,b\r\nc\r\nd,e\r\n");
 

@@ -248,10 +248,7 @@ void RunEngine::InputNotify(std::uint16_t status) {
             }
             if (readers_.ReadsBytes()) {
                 readers_.ArgosXml().Feed(inputFile_->TakeChunk());
-                DrainArgosXml();
-                if (readers_.ArgosXml().Stopped()) {
-                    // Not read through: what came before the fault is converted, the file stays.
-                    ++inputFailures_;
+                if (DrainArgosXml()) {
                     GoToNextFile();
                     return;
                 }
@@ -283,12 +280,7 @@ void RunEngine::InputNotify(std::uint16_t status) {
                 AddSummary("No valid protocol detected.");
             } else if (readers_.ReadsBytes()) {
                 readers_.ArgosXml().Finish();
-                DrainArgosXml();
-                if (readers_.ArgosXml().Stopped()) {
-                    // Not read through: what came before the fault is converted, the file stays.
-                    ++inputFailures_;
-                    break;
-                }
+                if (DrainArgosXml()) break;
             } else if (readers_.Current()->HasMessage()) {
                 ProcessTransmission();
             }
@@ -338,12 +330,16 @@ void RunEngine::RequestInput() {
     }
 }
 
-void RunEngine::DrainArgosXml() {
+bool RunEngine::DrainArgosXml() {
     ProtocolArgosXml& xml = readers_.ArgosXml();
     while (xml.NextMessage()) ProcessTransmission();
     for (const ArgosXmlProblem& problem : xml.TakeProblems()) {
         AddSummary(ArgosXmlProblemLine(inputFile_->Path(), problem));
     }
+    if (!xml.Stopped()) return false;
+    // Not read through: what came before the fault is converted, the file stays.
+    ++inputFailures_;
+    return true;
 }
 
 bool RunEngine::WriteEnded(const WriteResult& result) {

@@ -100,8 +100,9 @@ private:
     void HandleInputLine(std::string_view line);
     // Asks for the input's next line, or its next bytes when they go to the XML reader.
     void RequestInput();
-    // The transmissions the XML reader has made of the bytes so far, and its problem lines.
-    void DrainArgosXml();
+    // The transmissions the XML reader has made of the bytes so far, and its problem lines; true
+    // when the reader stopped at a fault (the file then counts as failed).
+    bool DrainArgosXml();
     // The input lines that are already read, without a trip through the event loop each.
     void HandleBufferedLines();
     void ProcessTransmission();

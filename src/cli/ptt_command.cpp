@@ -172,6 +172,21 @@ PttEntry EntryOf(const ManualForm& form) {
     return ManualEntryFromText(form.text, UnitNumber(form.unit), EncryptionNumber(form.encryption));
 }
 
+// Another entry listed under `pttId` goes with --overwrite, else it is said and stays (false).
+// `position`, an index into the list, keeps pointing at its entry.
+bool MakeRoomFor(std::vector<PttEntry>& list, std::int32_t pttId, const std::string& idText, bool overwrite,
+                 int* position = nullptr) {
+    const int listed = FindPttEntry(list, pttId);
+    if (listed < 0) return true;
+    if (!overwrite) {
+        Say(AlreadyListedText(idText) + " Give --overwrite to replace it.");
+        return false;
+    }
+    list.erase(list.begin() + listed);
+    if (position && listed < *position) --*position;
+    return true;
+}
+
 int AddManual(LoadedRegistry& loaded, const PttCommand::ManualOptions& options,
               const std::optional<std::string>& process, bool overwrite) {
     const auto form = FillForm(options, nullptr);
@@ -179,14 +194,7 @@ int AddManual(LoadedRegistry& loaded, const PttCommand::ManualOptions& options,
     if (!FieldsPass(form->text)) return kExitUsage;
     PttEntry entry = EntryOf(*form);
     if (process) entry.process = *process == "yes";
-    const int existing = FindPttEntry(loaded.list, entry.pttId);
-    if (existing >= 0) {
-        if (!overwrite) {
-            Say(AlreadyListedText(form->text.pttId) + " Give --overwrite to replace it.");
-            return kExitFailed;
-        }
-        loaded.list.erase(loaded.list.begin() + existing);
-    }
+    if (!MakeRoomFor(loaded.list, entry.pttId, form->text.pttId, overwrite)) return kExitFailed;
     loaded.list.push_back(std::move(entry));
     return loaded.Save();
 }
@@ -264,16 +272,8 @@ int Edit(LoadedRegistry& loaded, const std::string& idText, const PttCommand::Ma
     if (!form) return kExitUsage;
     if (!FieldsPass(form->text)) return kExitUsage;
     PttEntry edited = EntryOf(*form);
-    if (edited.pttId != *oldId) {
-        const int other = FindPttEntry(loaded.list, edited.pttId);
-        if (other >= 0) {
-            if (!overwrite) {
-                Say(AlreadyListedText(form->text.pttId) + " Give --overwrite to replace it.");
-                return kExitFailed;
-            }
-            loaded.list.erase(loaded.list.begin() + other);
-            if (other < index) --index;
-        }
+    if (edited.pttId != *oldId && !MakeRoomFor(loaded.list, edited.pttId, form->text.pttId, overwrite, &index)) {
+        return kExitFailed;
     }
     // In place: the entry keeps its position, its processing and its scheduler start time.
     PttEntry& entry = loaded.list[static_cast<std::size_t>(index)];

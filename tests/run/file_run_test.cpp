@@ -3,6 +3,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <sstream>
+
 #include "msgenc/format_writer.h"
 #include "msgenc/message_encoder.h"
 #include "support/run_fixture.h"
@@ -172,6 +174,60 @@ TEST(FileRun, TableStopsAtCapacityWhileReportsGetEveryLine) {
     const std::string report = run.Report("40000.csv");
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 25002);
     EXPECT_EQ(run.view.summary.back(), "25002 Fixes written to 40000.csv");
+}
+
+// Transmissions are decoded beside the reading, in batches: the rows come back in the order
+// the transmissions were read, across batches, PTTs and files.
+TEST(FileRun, RowsKeepTheOrderOfTheirTransmissions) {
+    RunFixture run;
+    run.WriteSettings(kManualPtt + std::string("PTT23456=USER,Yes,23456,0000000,30,minutes,0,0\n"));
+    std::vector<std::string> lines;
+    constexpr int kMessages = 1500;  // many batches
+    for (int i = 0; i < kMessages; ++i) {
+        const auto section = DsFile(i % 3 == 0 ? 23456 : 12345, {FourFixMessage()}, kTx + 60 * i);
+        lines.insert(lines.end(), section.begin(), section.end());
+    }
+    run.WriteInput("a.ds", lines);
+    run.WriteInput("b.ds", DsFile(12345, {FourFixMessage()}, kTx + 60 * kMessages));
+    run.Run();
+    for (const char* name : {"12345.csv", "23456.csv"}) {
+        std::istringstream report(run.Report(name));
+        std::string line;
+        std::string lastTx;
+        int fix = 0;
+        while (std::getline(report, line)) {
+            const std::string tx = line.substr(0, 19);
+            fix = tx == lastTx ? fix + 1 : 1;
+            EXPECT_GE(tx, lastTx) << name;
+            EXPECT_EQ(line.substr(26, 2), std::to_string(fix) + ",") << name << ": " << line;
+            lastTx = tx;
+        }
+    }
+    EXPECT_EQ(SummaryTail(run.view.summary, 2),
+              (std::vector<std::string>{"4004 Fixes written to 12345.csv", "2000 Fixes written to 23456.csv"}));
+    ASSERT_EQ(run.view.table.size(), 6004u);
+    for (std::size_t i = 0; i <= kMessages; ++i) {
+        const ConvertedRow& first = run.view.table[4 * i];
+        EXPECT_EQ(first.pttId, i % 3 == 0 && i < kMessages ? "23456" : "12345") << i;
+        if (i == 0) continue;
+        const ConvertedRow& before = run.view.table[4 * i - 4];
+        EXPECT_GT(first.txDate + first.txTime, before.txDate + before.txTime) << i;
+    }
+}
+
+// What the rows of a file bring about is said before the next file is.
+TEST(FileRun, TableFullIsSaidBeforeTheNextFile) {
+    RunFixture run;
+    run.WriteSettings(kManualPtt);
+    run.WriteInput("a.ds", DsFile(12345, std::vector<std::vector<std::uint8_t>>(5001, FourFixMessage())));
+    run.WriteInput("b.ds", DsFile(12345, {FourFixMessage()}));
+    run.Run();
+    const auto& summary = run.view.summary;
+    const auto full = std::find(summary.begin(), summary.end(), "Display at max capacity.");
+    const auto next = std::find(summary.begin(), summary.end(), "Processing  " + (run.InputDir() / "b.ds").string());
+    ASSERT_NE(full, summary.end());
+    EXPECT_LT(full, next);
+    EXPECT_EQ(summary.back(), "20008 Fixes written to 12345.csv");
 }
 
 TEST(FileRun, WriteErrorAbortsTheRun) {

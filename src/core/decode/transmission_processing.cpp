@@ -57,14 +57,18 @@ void ReadFixTexts(const GpsFixMessage& record, ConvertedRow& row) {
 
 }  // namespace
 
-void ProcessTransmission(Protocol& reader, PttRegistry& registry, const DecodeOptions& options, RowSink& sink,
+void ProcessTransmission(Protocol& reader, const PttRegistry& registry, const DecodeOptions& options, RowSink& sink,
                          TransmissionCounters& counters) {
     ++counters.examined;
-    std::span<const std::uint8_t> message = reader.TakeMessage();
+    const std::span<const std::uint8_t> message = reader.TakeMessage();
     if (message.empty()) return;
+    ProcessMessage(message, reader.PttId(), reader.TxTime(), registry, options, sink, counters);
+}
 
-    const std::uint32_t pttId = reader.PttId();
-    const std::uint32_t txTime = reader.TxTime();
+void ProcessMessage(std::span<const std::uint8_t> message, std::uint32_t pttId, std::uint32_t txTime,
+                    const PttRegistry& registry, const DecodeOptions& options, RowSink& sink,
+                    TransmissionCounters& counters) {
+    if (message.empty()) return;
     bool process = false;
     const int found = registry.FindPtt(pttId, &process);
     if (found < 0 || !process) return;

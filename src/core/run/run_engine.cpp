@@ -11,6 +11,7 @@
 #include "core/run/decode_options_reader.h"
 #include "core/run/file_status.h"
 #include "core/run/own_report_files.h"
+#include "core/run/report_row_line.h"
 #include "core/serial/serial_codes.h"
 #include "core/serial/serial_link.h"
 #include "core/text/ascii_text.h"
@@ -38,6 +39,7 @@ RunEngine::RunEngine(SettingsStore& settings, RunView& view, EventLoop& loop, Cl
       readers_(registry_, [this] { return static_cast<std::uint32_t>(clock_()); }),
       inputWorker_(fileIo),
       reportWorker_(fileIo),
+      decodeAhead_(registry_),
       moves_(MoveMode(fileIo), loop) {}
 
 RunEngine::~RunEngine() {
@@ -75,7 +77,6 @@ void RunEngine::Start() {
     pendingMoves_.clear();
     sentLines_.clear();
     reportBatches_.Clear();
-    lastReportPtt_.clear();
     lastReportPath_.clear();
     inputWorker_.ClearInterrupt();
     reportWorker_.ClearInterrupt();
@@ -92,6 +93,7 @@ void RunEngine::Start() {
     moves_.StartRun(processedFolder_);
 
     registry_.Load();
+    decodeAhead_.StartRun(decodeOptions_, fieldSeparator_);
     view_.ClearTable();
     tableRows_ = 0;
     tableGroups_.clear();
@@ -192,6 +194,7 @@ bool RunEngine::OpenNextInput() {
 }
 
 void RunEngine::GoToNextFile() {
+    FinishDecoding();
     // The lines of a file are in their report files before the next file is read.
     SendNextReportBatch();
     // Stop takes effect between files too: a run of many empty files delivers no line.
@@ -238,6 +241,8 @@ void RunEngine::InputProblem(std::string_view summaryLine, std::uint16_t status)
 }
 
 void RunEngine::InputNotify(std::uint16_t status) {
+    // The rows of the lines read so far come before what is said of the file now.
+    if (status != kStatusSuccess || abortRequested_) FinishDecoding();
     switch (status) {
         case kStatusSuccess:
             if (abortRequested_) {
@@ -256,6 +261,7 @@ void RunEngine::InputNotify(std::uint16_t status) {
                 HandleInputLine(inputFile_->TakeLine());
                 HandleBufferedLines();
             }
+            TakeDecodedRows(false);
             if (ReportBatchesFull()) {
                 SendNextReportBatch();
             } else {
@@ -282,7 +288,7 @@ void RunEngine::InputNotify(std::uint16_t status) {
                 readers_.ArgosXml().Finish();
                 if (DrainArgosXml()) break;
             } else if (readers_.Current()->HasMessage()) {
-                ProcessTransmission();
+                QueueTransmission();
             }
             // Read through: it is converted, and goes to the processed folder, once its lines are in
             // their files.
@@ -332,8 +338,10 @@ void RunEngine::RequestInput() {
 
 bool RunEngine::DrainArgosXml() {
     ProtocolArgosXml& xml = readers_.ArgosXml();
-    while (xml.NextMessage()) ProcessTransmission();
-    for (const ArgosXmlProblem& problem : xml.TakeProblems()) {
+    while (xml.NextMessage()) QueueTransmission();
+    const std::vector<ArgosXmlProblem> problems = xml.TakeProblems();
+    if (!problems.empty()) FinishDecoding();
+    for (const ArgosXmlProblem& problem : problems) {
         AddSummary(ArgosXmlProblemLine(inputFile_->Path(), problem));
     }
     if (!xml.Stopped()) return false;
@@ -376,6 +384,7 @@ void RunEngine::MovePendingFiles() {
 }
 
 void RunEngine::EndFileRun(Ending ending) {
+    FinishDecoding();
     ending_ = ending;
     TryToEndFileRun();
 }
@@ -401,7 +410,7 @@ void RunEngine::HandleBufferedLines() {
 
 void RunEngine::HandleInputLine(std::string_view line) {
     if (readers_.FormatDetected()) {
-        if (readers_.Current()->ParseLine(line)) ProcessTransmission();
+        if (readers_.Current()->ParseLine(line)) QueueTransmission();
         return;
     }
     if (auto detected = readers_.Identify(line)) {
@@ -420,13 +429,46 @@ void RunEngine::ProcessTransmission() {
     tessel::ProcessTransmission(*readers_.Current(), registry_, decodeOptions_, *this, counters_);
 }
 
+void RunEngine::QueueTransmission() {
+    Protocol& reader = *readers_.Current();
+    ++counters_.examined;
+    const std::span<const std::uint8_t> message = reader.TakeMessage();
+    if (message.empty()) return;
+    decodeAhead_.Add(message, reader.PttId(), reader.TxTime());
+    // Two batches decode while the next one fills; more would only hold memory, and the rows of
+    // a file's last batches are waited for before the next file is read.
+    while (decodeAhead_.InHand() > 2) TakeDecodedRows(true);
+}
+
+void RunEngine::TakeDecodedRows(bool wait) {
+    while (decodeAhead_.TakeDecoded(decoded_, wait)) {
+        for (const ConvertedRow& row : decoded_.tableRows) AddTableRow(row);
+        std::string_view text = decoded_.reportText;
+        for (const DecodeAhead::ReportLine& line : decoded_.reportLines) {
+            QueueReportLine(line.pttId, text.substr(0, line.length), line.fix);
+            text.remove_prefix(line.length);
+        }
+        counters_.processed += decoded_.counters.processed;
+        counters_.fixesConverted += decoded_.counters.fixesConverted;
+        if (wait) return;
+    }
+}
+
+void RunEngine::FinishDecoding() {
+    decodeAhead_.HandOver();
+    while (decodeAhead_.InHand() > 0) TakeDecodedRows(true);
+}
+
 void RunEngine::AddTableRow(const ConvertedRow& row) {
     if (tableRows_ >= kTableCapacity) {
         if (!displayFull_) {
             displayFull_ = true;
             AddSummary("Display at max capacity.");
         }
-        if (inputFile_) return;  // a file run: the report still gets the row
+        if (inputFile_) {
+            decodeAhead_.StopTableRows();
+            return;  // a file run: the report still gets the row
+        }
         // A live run: the oldest message makes room.
         const std::size_t oldest = tableGroups_.empty() ? 0 : tableGroups_.front();
         if (!tableGroups_.empty()) tableGroups_.pop_front();
@@ -448,19 +490,17 @@ std::string RunEngine::ReportPath(const std::string& pttIdText) const {
 }
 
 void RunEngine::QueueReportRow(const ConvertedRow& row) {
+    FormatReportLine(row, fieldSeparator_, reportLine_);
+    QueueReportLine(static_cast<std::uint32_t>(LeadingInteger<long>(row.pttId)), reportLine_, row.fixNumber != 0);
+}
+
+void RunEngine::QueueReportLine(std::uint32_t pttId, std::string_view line, bool fix) {
     // Fixes count as written once their lines are in the file.
-    if (row.pttId != lastReportPtt_) {
-        lastReportPtt_ = row.pttId;
-        lastReportPttNumber_ = static_cast<std::uint32_t>(LeadingInteger<long>(row.pttId));
-        lastReportPath_ = ReportPath(row.pttId);
+    if (pttId != lastReportPtt_ || lastReportPath_.empty()) {
+        lastReportPtt_ = pttId;
+        lastReportPath_ = ReportPath(std::to_string(pttId));
     }
-    const std::string& sep = fieldSeparator_;
-    std::string& line = reportLine_;
-    line.clear();
-    line.append(row.txDate).append(sep).append(row.txTime).append(sep).append(row.pttId).append(sep);
-    line.append(std::to_string(row.fixNumber)).append(sep).append(row.status).append(sep).append(row.fixDate);
-    line.append(sep).append(row.fixTime).append(sep).append(row.longitude).append(sep).append(row.latitude);
-    reportBatches_.Add(lastReportPath_, line, lastReportPttNumber_, row.fixNumber != 0);
+    reportBatches_.Add(lastReportPath_, line, pttId, fix);
 }
 
 std::unique_ptr<ReportFile> RunEngine::MakeReportFile(const std::string& path) {
@@ -598,6 +638,7 @@ void RunEngine::WriteSummary() {
 }
 
 void RunEngine::ReleaseIo() {
+    decodeAhead_.Discard();
     inputFile_.reset();
     FlushReportQueue();
     reportFile_.reset();

@@ -17,6 +17,7 @@
 #include "core/decode/decode_options.h"
 #include "core/formats/reader_set.h"
 #include "core/registry/ptt_registry.h"
+#include "core/run/decode_ahead.h"
 #include "core/run/event_loop.h"
 #include "core/run/processed_file_moves.h"
 #include "core/run/report_batches.h"
@@ -105,7 +106,16 @@ private:
     bool DrainArgosXml();
     // The input lines that are already read, without a trip through the event loop each.
     void HandleBufferedLines();
+    // A live run's transmission, decoded at once.
     void ProcessTransmission();
+    // A file run's transmission goes to the decoding thread; its rows come back in order.
+    void QueueTransmission();
+    // The rows of the decoded batches: those ready, or (`wait`) the oldest batch, waiting for it.
+    void TakeDecodedRows(bool wait);
+    // Every transmission queued so far decoded and its rows taken: before a summary line that
+    // must follow them, and before a file's lines are sent.
+    void FinishDecoding();
+    void QueueReportLine(std::uint32_t pttId, std::string_view line, bool fix);
     // After a transmission of a live run: write its lines, or listen for the next line.
     void ContinueLiveRun();
     // Sends the next batch of report lines, unless a write is in flight; what was sent is kept in
@@ -155,9 +165,11 @@ private:
     std::unique_ptr<SerialLink> serialLink_;
     ReceiveCapture* receiveCapture_ = nullptr;
 
+    DecodeAhead decodeAhead_;
+    DecodeAhead::Decoded decoded_;  // the rows of the last batch taken, kept for their capacity
+
     ReportBatches reportBatches_;
-    std::string lastReportPtt_;  // the PTT of the last report line, and its file
-    std::uint32_t lastReportPttNumber_ = 0;
+    std::uint32_t lastReportPtt_ = 0;  // the PTT of the last report line, and its file
     std::string lastReportPath_;
     std::string reportLine_;  // the line being formatted, kept for its capacity
     std::vector<ReportBatches::Line> sentLines_;

@@ -188,10 +188,17 @@ std::string GpsFixMessage::CrcReceivedText() const {
 }
 
 void GpsFixMessage::SetFixTexts(std::uint32_t time) {
-    const CalendarTime c = SecondsToCalendar(time);
-    fixDayOfYear_ = c.dayOfYear;
-    fixTime_ = HourMinuteText(c.hour, c.minute);
-    fixDate_ = DateText(c);
+    constexpr std::uint32_t kSecondsPerDay = 86400;
+    if (time / kSecondsPerDay != datedDay_) {
+        const CalendarTime c = SecondsToCalendar(time);
+        datedDay_ = time / kSecondsPerDay;
+        datedDayOfYear_ = c.dayOfYear;
+        datedText_ = DateText(c);
+    }
+    fixDayOfYear_ = datedDayOfYear_;
+    fixDate_ = datedText_;
+    const std::uint32_t secondOfDay = time % kSecondsPerDay;
+    fixTime_ = HourMinuteText(secondOfDay / 3600, secondOfDay % 3600 / 60);
 }
 
 }  // namespace tessel

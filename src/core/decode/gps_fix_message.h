@@ -102,6 +102,10 @@ private:
     std::int32_t crcComputed_ = kNoText;
     std::int32_t crcReceived_ = kNoText;
     std::string fixTime_;
+    // The date of the day the last fix fell on: the fixes of a message mostly share it.
+    std::uint32_t datedDay_ = 0xFFFFFFFF;
+    std::int32_t datedDayOfYear_ = kNoText;
+    std::string datedText_;
     std::string spare_;
     std::string longitudeText_;
     std::string latitudeText_;

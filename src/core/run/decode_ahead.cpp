@@ -20,9 +20,9 @@ public:
     }
 
     void QueueReportRow(const ConvertedRow& row) override {
-        FormatReportLine(row, separator_, line_);
-        decoded_.reportText.append(line_);
-        decoded_.reportLines.push_back({static_cast<std::uint32_t>(line_.size()),
+        const std::size_t start = decoded_.reportText.size();
+        AppendReportLine(row, separator_, decoded_.reportText);
+        decoded_.reportLines.push_back({static_cast<std::uint32_t>(decoded_.reportText.size() - start),
                                         static_cast<std::uint32_t>(LeadingInteger<long>(row.pttId)),
                                         row.fixNumber != 0});
     }
@@ -31,7 +31,6 @@ private:
     DecodeAhead::Decoded& decoded_;
     std::string_view separator_;
     const bool tableRows_;
-    std::string line_;
 };
 
 }  // namespace
@@ -71,27 +70,50 @@ void DecodeAhead::Add(std::span<const std::uint8_t> message, std::uint32_t pttId
     t.txTime = txTime;
     t.length = static_cast<std::uint8_t>(std::min(message.size(), t.bytes.size()));
     std::copy_n(message.begin(), t.length, t.bytes.begin());
-    if (open_->transmissions.size() >= kBatchTransmissions) HandOver();
+    // The thread is behind when it has two batches to decode: this one is then decoded here.
+    if (open_->transmissions.size() >= kBatchTransmissions) Dispatch(2);
 }
 
 void DecodeAhead::HandOver() {
+    // The last batch of a file is waited for: decoded here unless the thread is idle.
+    Dispatch(1);
+}
+
+void DecodeAhead::Dispatch(std::size_t threadBehindAt) {
     if (!open_ || open_->transmissions.empty()) return;
+    bool decodeHere = false;
     {
         std::lock_guard lock(mutex_);
-        inHand_.push_back(std::move(open_));
-        ++handedOver_;
-        if (!thread_.joinable()) thread_ = std::thread([this] { Serve(); });
+        decodeHere = undecoded_ >= threadBehindAt;
+        if (!decodeHere) {
+            open_->state = State::Waiting;
+            PutInHand(std::move(open_));
+            if (!thread_.joinable()) thread_ = std::thread([this] { Serve(); });
+        }
     }
-    changed_.notify_all();
+    if (!decodeHere) {
+        changed_.notify_all();
+        return;
+    }
+    Decode(*open_);
+    open_->state = State::Decoded;
+    std::lock_guard lock(mutex_);
+    PutInHand(std::move(open_));
+}
+
+void DecodeAhead::PutInHand(std::unique_ptr<Batch> batch) {
+    if (batch->state != State::Decoded) ++undecoded_;
+    inHand_.push_back(std::move(batch));
+    ++handedOver_;
 }
 
 bool DecodeAhead::TakeDecoded(Decoded& decoded, bool wait) {
     std::unique_lock lock(mutex_);
-    if (wait) changed_.wait(lock, [this] { return inHand_.empty() || decodedCount_ > 0; });
-    if (decodedCount_ == 0) return false;
+    auto ready = [this] { return !inHand_.empty() && inHand_.front()->state == State::Decoded; };
+    if (wait) changed_.wait(lock, [&] { return inHand_.empty() || ready(); });
+    if (!ready()) return false;
     std::unique_ptr<Batch> batch = std::move(inHand_.front());
     inHand_.pop_front();
-    --decodedCount_;
     ++takenBack_;
     std::swap(decoded, batch->decoded);
     batch->transmissions.clear();
@@ -102,27 +124,36 @@ bool DecodeAhead::TakeDecoded(Decoded& decoded, bool wait) {
 void DecodeAhead::Discard() {
     if (open_) open_->transmissions.clear();
     std::unique_lock lock(mutex_);
-    // The batch being decoded is the thread's until it is done.
-    changed_.wait(lock, [this] { return decodedCount_ == inHand_.size(); });
+    // A batch being decoded is the thread's until it is done.
+    changed_.wait(lock, [this] {
+        return std::none_of(inHand_.begin(), inHand_.end(), [](const auto& b) { return b->state == State::Decoding; });
+    });
     for (auto& batch : inHand_) {
         batch->transmissions.clear();
         spare_.push_back(std::move(batch));
     }
     inHand_.clear();
-    decodedCount_ = 0;
+    undecoded_ = 0;
     takenBack_ = handedOver_;
 }
 
 void DecodeAhead::Serve() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return terminate_ || decodedCount_ < inHand_.size(); });
+        Batch* next = nullptr;
+        changed_.wait(lock, [&] {
+            const auto waiting =
+                std::find_if(inHand_.begin(), inHand_.end(), [](const auto& b) { return b->state == State::Waiting; });
+            next = waiting == inHand_.end() ? nullptr : waiting->get();
+            return terminate_ || next != nullptr;
+        });
         if (terminate_) return;
-        Batch& batch = *inHand_[decodedCount_];
+        next->state = State::Decoding;
         lock.unlock();
-        Decode(batch);
+        Decode(*next);
         lock.lock();
-        ++decodedCount_;
+        next->state = State::Decoded;
+        --undecoded_;
         changed_.notify_all();
     }
 }

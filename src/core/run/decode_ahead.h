@@ -2,8 +2,9 @@
 // Decodes the transmissions of a file run on a thread of its own while the run reads and parses
 // the next lines: the run adds each transmission as its reader hands it on, and takes back, in
 // the order they were added, the table rows and report lines they became. Transmissions travel
-// in batches, so that a hand-over costs nothing next to the decoding; at most a few batches are
-// in hand, so that memory stays flat however long the input.
+// in batches, so that a hand-over costs nothing next to the decoding. When the thread is behind,
+// a full batch is decoded on the caller's thread instead, so that both keep busy; the caller
+// keeps at most a few batches in hand, so that memory stays flat however long the input.
 
 #include <array>
 #include <atomic>
@@ -53,9 +54,9 @@ public:
 
     // Before a run's first transmission; forgets anything left in hand.
     void StartRun(const DecodeOptions& options, std::string_view fieldSeparator);
-    // Keeps a copy of the message; a full batch goes to the thread.
+    // Keeps a copy of the message; a full batch goes to the thread, or is decoded here.
     void Add(std::span<const std::uint8_t> message, std::uint32_t pttId, std::uint32_t txTime);
-    // Hands over the transmissions added since the last full batch.
+    // Hands over the transmissions added since the last full batch (or decodes them here).
     void HandOver();
     // Batches handed over and not yet taken back.
     std::size_t InHand() const { return handedOver_ - takenBack_; }
@@ -74,13 +75,20 @@ private:
         std::uint8_t length = 0;
         std::array<std::uint8_t, 32> bytes{};
     };
+    enum class State { Waiting, Decoding, Decoded };
     struct Batch {
         std::vector<Transmission> transmissions;
         Decoded decoded;
+        State state = State::Waiting;
     };
 
     void Serve();
+    // Also on the caller's thread: it reads only the batch and what StartRun set.
     void Decode(Batch& batch) const;
+    // The open batch to the thread, or decoded here when the thread has that many to decode.
+    void Dispatch(std::size_t threadBehindAt);
+    // Under the lock: the batch goes in hand behind the others.
+    void PutInHand(std::unique_ptr<Batch> batch);
     std::unique_ptr<Batch> SpareBatch();
 
     const PttRegistry& registry_;
@@ -95,7 +103,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::unique_ptr<Batch>> inHand_;  // oldest first
-    std::size_t decodedCount_ = 0;               // the first this many in hand are decoded
+    std::size_t undecoded_ = 0;                  // of those in hand, waiting or being decoded
     std::vector<std::unique_ptr<Batch>> spare_;
     bool terminate_ = false;
     std::atomic<bool> tableRowsWanted_{true};

@@ -9,7 +9,7 @@
 
 namespace tessel {
 
-// Replaces what `line` held (its capacity is kept for the next row).
-void FormatReportLine(const ConvertedRow& row, std::string_view separator, std::string& line);
+// Appends the line to `out`.
+void AppendReportLine(const ConvertedRow& row, std::string_view separator, std::string& out);
 
 }  // namespace tessel

@@ -435,9 +435,9 @@ void RunEngine::QueueTransmission() {
     const std::span<const std::uint8_t> message = reader.TakeMessage();
     if (message.empty()) return;
     decodeAhead_.Add(message, reader.PttId(), reader.TxTime());
-    // Two batches decode while the next one fills; more would only hold memory, and the rows of
+    // A few batches in hand keep both threads busy; more would only hold memory, and the rows of
     // a file's last batches are waited for before the next file is read.
-    while (decodeAhead_.InHand() > 2) TakeDecodedRows(true);
+    while (decodeAhead_.InHand() > 4) TakeDecodedRows(true);
 }
 
 void RunEngine::TakeDecodedRows(bool wait) {
@@ -490,7 +490,8 @@ std::string RunEngine::ReportPath(const std::string& pttIdText) const {
 }
 
 void RunEngine::QueueReportRow(const ConvertedRow& row) {
-    FormatReportLine(row, fieldSeparator_, reportLine_);
+    reportLine_.clear();
+    AppendReportLine(row, fieldSeparator_, reportLine_);
     QueueReportLine(static_cast<std::uint32_t>(LeadingInteger<long>(row.pttId)), reportLine_, row.fixNumber != 0);
 }
 

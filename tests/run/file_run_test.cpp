@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -213,6 +214,45 @@ TEST(FileRun, RowsKeepTheOrderOfTheirTransmissions) {
         const ConvertedRow& before = run.view.table[4 * i - 4];
         EXPECT_GT(first.txDate + first.txTime, before.txDate + before.txTime) << i;
     }
+}
+
+// With one processor to run on, transmissions are decoded as they are read: the same rows.
+TEST(FileRun, OneProcessorGivesTheSameRows) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 600; ++i) {
+        const auto section = DsFile(12345, {FourFixMessage()}, kTx + 60 * i);
+        lines.insert(lines.end(), section.begin(), section.end());
+    }
+    auto convert = [&](bool oneProcessor) -> std::string {
+        cpu_set_t all;
+        if (::sched_getaffinity(0, sizeof all, &all) != 0) {
+            ADD_FAILURE() << "sched_getaffinity";
+            return {};
+        }
+        if (oneProcessor) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+                if (CPU_ISSET(cpu, &all)) {
+                    CPU_SET(cpu, &one);
+                    break;
+                }
+            }
+            EXPECT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+        }
+        RunFixture run;
+        run.WriteSettings(kManualPtt);
+        run.WriteInput("a.ds", lines);
+        run.Run();
+        ::sched_setaffinity(0, sizeof all, &all);
+        EXPECT_EQ(run.view.summary.back(), "2400 Fixes written to 12345.csv");
+        EXPECT_EQ(run.view.table.size(), 2400u);
+        return run.Report("12345.csv");
+    };
+    const std::string inLine = convert(true);
+    const std::string beside = convert(false);
+    EXPECT_EQ(inLine, beside);
+    EXPECT_EQ(std::count(inLine.begin(), inLine.end(), '\n'), 2400);
 }
 
 // What the rows of a file bring about is said before the next file is.

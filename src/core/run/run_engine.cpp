@@ -1,5 +1,7 @@
 #include "core/run/run_engine.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +27,13 @@ constexpr auto kReceiverSilence = std::chrono::milliseconds(2000);
 // Moves are served like the file requests, but a window never waits for a copy.
 FileWorker::Mode MoveMode(FileWorker::Mode fileIo) {
     return fileIo == FileWorker::Mode::CallerThread ? fileIo : FileWorker::Mode::OwnThread;
+}
+
+// Decoding beside the reading pays only with a second processor to run on.
+bool SecondProcessorAvailable() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return ::sched_getaffinity(0, sizeof set, &set) != 0 || CPU_COUNT(&set) > 1;
 }
 
 }  // namespace
@@ -94,6 +103,7 @@ void RunEngine::Start() {
 
     registry_.Load();
     decodeAhead_.StartRun(decodeOptions_, fieldSeparator_);
+    decodeBeside_ = SecondProcessorAvailable();
     view_.ClearTable();
     tableRows_ = 0;
     tableGroups_.clear();
@@ -430,6 +440,10 @@ void RunEngine::ProcessTransmission() {
 }
 
 void RunEngine::QueueTransmission() {
+    if (!decodeBeside_) {
+        ProcessTransmission();
+        return;
+    }
     Protocol& reader = *readers_.Current();
     ++counters_.examined;
     const std::span<const std::uint8_t> message = reader.TakeMessage();

@@ -166,6 +166,7 @@ private:
     ReceiveCapture* receiveCapture_ = nullptr;
 
     DecodeAhead decodeAhead_;
+    bool decodeBeside_ = true;      // else every transmission is decoded at once
     DecodeAhead::Decoded decoded_;  // the rows of the last batch taken, kept for their capacity
 
     ReportBatches reportBatches_;

@@ -230,9 +230,9 @@ const PttParameterImage& PttRegistry::ParameterImage(std::size_t index) const {
     return records_[index]->image;
 }
 
-void PttRegistry::CountFix(std::uint32_t pttId) {
+void PttRegistry::CountFix(std::uint32_t pttId, std::uint32_t count) {
     const int at = FindPtt(pttId);
-    if (at >= 0) ++records_[static_cast<std::size_t>(at)]->fixesConverted;
+    if (at >= 0) records_[static_cast<std::size_t>(at)]->fixesConverted += count;
 }
 
 bool PttRegistry::FixesConverted(std::size_t index, std::uint32_t* pttId, std::uint32_t* count) const {

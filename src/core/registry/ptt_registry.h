@@ -72,7 +72,7 @@ public:
     // The settings file's entries that the last Load left out (key and value, in file order).
     const std::vector<std::pair<std::string, std::string>>& NotLoaded() const { return notLoaded_; }
 
-    void CountFix(std::uint32_t pttId);
+    void CountFix(std::uint32_t pttId, std::uint32_t count = 1);
     bool FixesConverted(std::size_t index, std::uint32_t* pttId, std::uint32_t* count) const;
 
 private:

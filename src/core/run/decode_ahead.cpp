@@ -20,9 +20,10 @@ public:
     }
 
     void QueueReportRow(const ConvertedRow& row) override {
-        const std::size_t start = decoded_.reportText.size();
-        AppendReportLine(row, separator_, decoded_.reportText);
-        decoded_.reportLines.push_back({static_cast<std::uint32_t>(decoded_.reportText.size() - start),
+        const std::size_t start = decoded_.reportBytes.size();
+        AppendReportLine(row, separator_, decoded_.reportBytes);
+        decoded_.reportBytes.append("\r\n");
+        decoded_.reportLines.push_back({decoded_.reportBytes.size() - start,
                                         static_cast<std::uint32_t>(LeadingInteger<long>(row.pttId)),
                                         row.fixNumber != 0});
     }
@@ -71,7 +72,12 @@ void DecodeAhead::Add(std::span<const std::uint8_t> message, std::uint32_t pttId
     t.length = static_cast<std::uint8_t>(std::min(message.size(), t.bytes.size()));
     std::copy_n(message.begin(), t.length, t.bytes.begin());
     // The thread is behind when it has two batches to decode: this one is then decoded here.
-    if (open_->transmissions.size() >= kBatchTransmissions) Dispatch(2);
+    const std::size_t size = open_->transmissions.size();
+    if (size >= kBatchTransmissions) {
+        Dispatch(2);
+    } else if (size >= kFirstBatchTransmissions && undecoded_.load(std::memory_order_relaxed) == 0) {
+        Dispatch(1);
+    }
 }
 
 void DecodeAhead::HandOver() {
@@ -161,7 +167,7 @@ void DecodeAhead::Serve() {
 void DecodeAhead::Decode(Batch& batch) const {
     Decoded& out = batch.decoded;
     out.tableRows.clear();
-    out.reportText.clear();
+    out.reportBytes.clear();
     out.reportLines.clear();
     out.counters = {};
     BatchRows rows(out, fieldSeparator_, tableRowsWanted_.load(std::memory_order_relaxed));

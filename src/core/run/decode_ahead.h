@@ -21,6 +21,7 @@
 
 #include "core/decode/converted_row.h"
 #include "core/decode/decode_options.h"
+#include "core/run/report_batches.h"
 
 namespace tessel {
 
@@ -28,20 +29,16 @@ class PttRegistry;
 
 class DecodeAhead {
 public:
-    // Small enough that a file of a few thousand transmissions keeps both threads busy.
+    // Small enough that a file of a few thousand transmissions keeps both threads busy; an idle
+    // thread gets a smaller batch at once (the first of a file).
     static constexpr std::size_t kBatchTransmissions = 128;
+    static constexpr std::size_t kFirstBatchTransmissions = 16;
 
-    // A report line of a batch: its length in the batch's text, whose fix it is, if any.
-    struct ReportLine {
-        std::uint32_t length = 0;
-        std::uint32_t pttId = 0;
-        bool fix = false;
-    };
     // What a batch of transmissions became, in order.
     struct Decoded {
         std::vector<ConvertedRow> tableRows;
-        std::string reportText;  // the report lines one after another, without line ends
-        std::vector<ReportLine> reportLines;
+        std::string reportBytes;  // the report lines, each ended by CR LF
+        std::vector<ReportBatches::Line> reportLines;
         TransmissionCounters counters;  // examined is counted by whoever takes the messages
     };
 
@@ -103,7 +100,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::unique_ptr<Batch>> inHand_;  // oldest first
-    std::size_t undecoded_ = 0;                  // of those in hand, waiting or being decoded
+    // Of those in hand, waiting or being decoded; changed under the lock, read without it too.
+    std::atomic<std::size_t> undecoded_{0};
     std::vector<std::unique_ptr<Batch>> spare_;
     bool terminate_ = false;
     std::atomic<bool> tableRowsWanted_{true};

@@ -2,7 +2,7 @@
 
 namespace tessel {
 
-void ReportBatches::Add(const std::string& path, std::string_view text, std::uint32_t pttId, bool fix) {
+ReportBatches::Batch& ReportBatches::BatchOf(const std::string& path) {
     // Consecutive lines mostly go to the same file.
     if (batches_.empty() || batches_[lastIndex_].path != path) {
         auto [it, added] = indexOfPath_.try_emplace(path, batches_.size());
@@ -11,6 +11,19 @@ void ReportBatches::Add(const std::string& path, std::string_view text, std::uin
     }
     Batch& batch = batches_[lastIndex_];
     if (batch.lines.empty()) waiting_.push_back(lastIndex_);
+    return batch;
+}
+
+void ReportBatches::AddLines(const std::string& path, std::string_view bytes, std::span<const Line> lines) {
+    if (lines.empty()) return;
+    Batch& batch = BatchOf(path);
+    batch.bytes.append(bytes);
+    batch.lines.insert(batch.lines.end(), lines.begin(), lines.end());
+    bytes_ += bytes.size();
+}
+
+void ReportBatches::Add(const std::string& path, std::string_view text, std::uint32_t pttId, bool fix) {
+    Batch& batch = BatchOf(path);
     batch.bytes.append(text).append("\r\n");
     batch.lines.push_back({text.size() + 2, pttId, fix});
     bytes_ += text.size() + 2;

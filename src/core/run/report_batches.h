@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,6 +29,8 @@ public:
 
     // Appends `text` and its line end to the batch of `path`.
     void Add(const std::string& path, std::string_view text, std::uint32_t pttId, bool fix);
+    // Appends whole lines (each ended by CR LF) at once; `lines` describes them.
+    void AddLines(const std::string& path, std::string_view bytes, std::span<const Line> lines);
     // The oldest batch, moved out; its file has no batch until it gets a line again.
     Batch TakeNext();
     void Clear();
@@ -36,6 +39,8 @@ public:
     std::size_t Bytes() const { return bytes_; }
 
 private:
+    Batch& BatchOf(const std::string& path);
+
     std::vector<Batch> batches_;
     std::unordered_map<std::string, std::size_t> indexOfPath_;
     std::vector<std::size_t> waiting_;  // batches with lines, oldest first

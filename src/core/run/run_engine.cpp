@@ -361,12 +361,22 @@ bool RunEngine::DrainArgosXml() {
 }
 
 bool RunEngine::WriteEnded(const WriteResult& result) {
+    // The lines of a batch mostly share their PTT: one count for each run of them.
     std::size_t reached = 0;
+    std::uint32_t pttId = 0;
+    std::uint32_t fixes = 0;
     for (const auto& line : sentLines_) {
         reached += line.bytes;
         if (reached > result.bytes) break;
-        if (line.fix) registry_.CountFix(line.pttId);
+        if (!line.fix) continue;
+        if (line.pttId != pttId && fixes > 0) {
+            registry_.CountFix(pttId, fixes);
+            fixes = 0;
+        }
+        pttId = line.pttId;
+        ++fixes;
     }
+    if (fixes > 0) registry_.CountFix(pttId, fixes);
     sentLines_.clear();
     if (result.status == kStatusSuccess) return true;
     writeFailed_ = true;
@@ -457,10 +467,17 @@ void RunEngine::QueueTransmission() {
 void RunEngine::TakeDecodedRows(bool wait) {
     while (decodeAhead_.TakeDecoded(decoded_, wait)) {
         for (const ConvertedRow& row : decoded_.tableRows) AddTableRow(row);
-        std::string_view text = decoded_.reportText;
-        for (const DecodeAhead::ReportLine& line : decoded_.reportLines) {
-            QueueReportLine(line.pttId, text.substr(0, line.length), line.fix);
-            text.remove_prefix(line.length);
+        // The lines go over in runs of one PTT, each to its report file's batch at once.
+        const std::vector<ReportBatches::Line>& lines = decoded_.reportLines;
+        std::string_view bytes = decoded_.reportBytes;
+        for (std::size_t first = 0; first < lines.size();) {
+            std::size_t end = first;
+            std::size_t runBytes = 0;
+            for (; end < lines.size() && lines[end].pttId == lines[first].pttId; ++end) runBytes += lines[end].bytes;
+            reportBatches_.AddLines(ReportPathOf(lines[first].pttId), bytes.substr(0, runBytes),
+                                    std::span(lines).subspan(first, end - first));
+            bytes.remove_prefix(runBytes);
+            first = end;
         }
         counters_.processed += decoded_.counters.processed;
         counters_.fixesConverted += decoded_.counters.fixesConverted;
@@ -511,11 +528,15 @@ void RunEngine::QueueReportRow(const ConvertedRow& row) {
 
 void RunEngine::QueueReportLine(std::uint32_t pttId, std::string_view line, bool fix) {
     // Fixes count as written once their lines are in the file.
+    reportBatches_.Add(ReportPathOf(pttId), line, pttId, fix);
+}
+
+const std::string& RunEngine::ReportPathOf(std::uint32_t pttId) {
     if (pttId != lastReportPtt_ || lastReportPath_.empty()) {
         lastReportPtt_ = pttId;
         lastReportPath_ = ReportPath(std::to_string(pttId));
     }
-    reportBatches_.Add(lastReportPath_, line, pttId, fix);
+    return lastReportPath_;
 }
 
 std::unique_ptr<ReportFile> RunEngine::MakeReportFile(const std::string& path) {

@@ -523,12 +523,9 @@ std::string RunEngine::ReportPath(const std::string& pttIdText) const {
 void RunEngine::QueueReportRow(const ConvertedRow& row) {
     reportLine_.clear();
     AppendReportLine(row, fieldSeparator_, reportLine_);
-    QueueReportLine(static_cast<std::uint32_t>(LeadingInteger<long>(row.pttId)), reportLine_, row.fixNumber != 0);
-}
-
-void RunEngine::QueueReportLine(std::uint32_t pttId, std::string_view line, bool fix) {
     // Fixes count as written once their lines are in the file.
-    reportBatches_.Add(ReportPathOf(pttId), line, pttId, fix);
+    const auto pttId = static_cast<std::uint32_t>(LeadingInteger<long>(row.pttId));
+    reportBatches_.Add(ReportPathOf(pttId), reportLine_, pttId, row.fixNumber != 0);
 }
 
 const std::string& RunEngine::ReportPathOf(std::uint32_t pttId) {

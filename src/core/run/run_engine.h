@@ -115,7 +115,6 @@ private:
     // Every transmission queued so far decoded and its rows taken: before a summary line that
     // must follow them, and before a file's lines are sent.
     void FinishDecoding();
-    void QueueReportLine(std::uint32_t pttId, std::string_view line, bool fix);
     // The report file of a PTT, kept for the next line of the same PTT.
     const std::string& ReportPathOf(std::uint32_t pttId);
     // After a transmission of a live run: write its lines, or listen for the next line.

@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::uint16_t kNoEnd = 65535;
 constexpr unsigned kLastRecord = kLastScheduleRecord;
-constexpr std::uint32_t kSecondsPerDay = 86400;
 // Time ends where the seconds count ends (2106): a schedule that gets there ends.
 constexpr std::uint64_t kLastSecond = 0xFFFFFFFFu;
 

@@ -188,7 +188,6 @@ std::string GpsFixMessage::CrcReceivedText() const {
 }
 
 void GpsFixMessage::SetFixTexts(std::uint32_t time) {
-    constexpr std::uint32_t kSecondsPerDay = 86400;
     if (time / kSecondsPerDay != datedDay_) {
         const CalendarTime c = SecondsToCalendar(time);
         datedDay_ = time / kSecondsPerDay;

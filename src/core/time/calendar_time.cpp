@@ -5,7 +5,6 @@
 namespace tessel {
 namespace {
 
-constexpr std::uint32_t kSecondsPerDay = 86400;
 // 1968 is the leap year that opens the four-year cycle containing 1970.
 constexpr std::uint32_t kDaysFrom1968To1970 = 731;
 constexpr std::uint32_t kDaysPerCycle = 1461;

@@ -9,6 +9,7 @@
 namespace tessel {
 
 inline constexpr std::uint32_t kTimeUnknown = 0xFFFFFFFFu;
+inline constexpr std::uint32_t kSecondsPerDay = 86400;
 
 struct CalendarTime {
     std::uint16_t dayNumber = 0;  // whole days since 1970-01-01

@@ -404,7 +404,6 @@ void RunEngine::MovePendingFiles() {
 }
 
 void RunEngine::EndFileRun(Ending ending) {
-    FinishDecoding();
     ending_ = ending;
     TryToEndFileRun();
 }

@@ -4,7 +4,6 @@
 
 #include "core/decode/transmission_processing.h"
 #include "core/run/report_row_line.h"
-#include "core/text/integer_text.h"
 
 namespace tessel {
 namespace {
@@ -15,6 +14,9 @@ public:
     BatchRows(DecodeAhead::Decoded& decoded, std::string_view separator, bool tableRows)
         : decoded_(decoded), separator_(separator), tableRows_(tableRows) {}
 
+    // The PTT of the transmission whose rows come next (their text of it is its decimal form).
+    void SetPtt(std::uint32_t pttId) { pttId_ = pttId; }
+
     void AddTableRow(const ConvertedRow& row) override {
         if (tableRows_) decoded_.tableRows.push_back(row);
     }
@@ -23,15 +25,14 @@ public:
         const std::size_t start = decoded_.reportBytes.size();
         AppendReportLine(row, separator_, decoded_.reportBytes);
         decoded_.reportBytes.append("\r\n");
-        decoded_.reportLines.push_back({decoded_.reportBytes.size() - start,
-                                        static_cast<std::uint32_t>(LeadingInteger<long>(row.pttId)),
-                                        row.fixNumber != 0});
+        decoded_.reportLines.push_back({decoded_.reportBytes.size() - start, pttId_, row.fixNumber != 0});
     }
 
 private:
     DecodeAhead::Decoded& decoded_;
     std::string_view separator_;
     const bool tableRows_;
+    std::uint32_t pttId_ = 0;
 };
 
 }  // namespace
@@ -172,6 +173,7 @@ void DecodeAhead::Decode(Batch& batch) const {
     out.counters = {};
     BatchRows rows(out, fieldSeparator_, tableRowsWanted_.load(std::memory_order_relaxed));
     for (const Transmission& t : batch.transmissions) {
+        rows.SetPtt(t.pttId);
         ProcessMessage({t.bytes.data(), t.length}, t.pttId, t.txTime, registry_, options_, rows, out.counters);
     }
 }
